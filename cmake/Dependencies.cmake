@@ -1,0 +1,30 @@
+# Every dependency comes from a Debian package (scripts/install-deps installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(tinyxml2 REQUIRED CONFIG)
+find_package(RapidJSON REQUIRED CONFIG)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+if(TS_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(TS_BUILD_BENCH)
+  find_package(benchmark REQUIRED CONFIG)
+endif()
+
+# A CJK-capable TrueType font; every font name the game asks for maps to it.
+set(TS_DEFAULT_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "CJK font used for every label")
+
+# Debian's RapidJSON config only sets include variables; give it a target.
+if(NOT TARGET RapidJSON)
+  add_library(RapidJSON INTERFACE IMPORTED)
+  set_target_properties(RapidJSON PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${RAPIDJSON_INCLUDE_DIRS}")
+endif()

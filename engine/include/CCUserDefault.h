@@ -1,0 +1,39 @@
+// Small persistent key/value store (bool, int, string) in the writable directory.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "CCPlatformMacros.h"
+
+NS_CC_BEGIN
+
+class CCUserDefault {
+public:
+    static CCUserDefault* sharedUserDefault();
+    // Drops the in-memory store; the next shared call reads the file again.
+    static void purgeSharedUserDefault();
+    static std::string getXMLFilePath();
+
+    bool getBoolForKey(const char* key);
+    bool getBoolForKey(const char* key, bool defaultValue);
+    int getIntegerForKey(const char* key);
+    int getIntegerForKey(const char* key, int defaultValue);
+    std::string getStringForKey(const char* key);
+    std::string getStringForKey(const char* key, const std::string& defaultValue);
+
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setStringForKey(const char* key, const std::string& value);
+    // Writes the store (temp file then rename).
+    void flush();
+
+private:
+    CCUserDefault();
+    void load();
+    bool lookup(const char* key, std::string& out) const;
+    std::map<std::string, std::string> m_values;
+    bool m_dirty;
+};
+
+NS_CC_END

@@ -1,0 +1,25 @@
+// Umbrella header of the engine layer.
+#pragma once
+
+#include "CCPlatformMacros.h"
+#include "CCObject.h"
+#include "CCTypes.h"
+#include "CCGeometry.h"
+#include "CCString.h"
+#include "CCArray.h"
+#include "CCDictionary.h"
+#include "CCNode.h"
+#include "CCTouch.h"
+#include "CCScene.h"
+#include "CCScheduler.h"
+#include "CCAction.h"
+#include "CCActionManager.h"
+#include "CCEGLView.h"
+#include "CCDirector.h"
+#include "CCApplication.h"
+#include "CCNotificationCenter.h"
+#include "CCFileUtils.h"
+#include "CCUserDefault.h"
+#include "CCSAXParser.h"
+#include "CCCommon.h"
+// Further engine modules add their headers below.

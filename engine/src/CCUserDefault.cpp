@@ -1,0 +1,118 @@
+#include "CCUserDefault.h"
+
+#include <tinyxml2.h>
+
+#include <cstdlib>
+
+#include "CCCommon.h"
+#include "CCFileUtils.h"
+
+NS_CC_BEGIN
+
+namespace {
+CCUserDefault* s_userDefault = NULL;
+}
+
+CCUserDefault* CCUserDefault::sharedUserDefault() {
+    if (!s_userDefault) {
+        s_userDefault = new CCUserDefault();
+        s_userDefault->load();
+    }
+    return s_userDefault;
+}
+
+void CCUserDefault::purgeSharedUserDefault() { CC_SAFE_DELETE(s_userDefault); }
+
+std::string CCUserDefault::getXMLFilePath() {
+    return CCFileUtils::sharedFileUtils()->getWritablePath() + "UserDefault.xml";
+}
+
+CCUserDefault::CCUserDefault() : m_dirty(false) {}
+
+// The store is an XML file: <userDefaultRoot><key>value</key>...</userDefaultRoot>,
+// keys held as element names are not safe for arbitrary text, so each entry is
+// <entry key="...">value</entry>.
+void CCUserDefault::load() {
+    m_values.clear();
+    std::string path = getXMLFilePath();
+    std::string text;
+    if (!CCFileUtils::sharedFileUtils()->readFile(path, text)) return;  // first run
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
+        CCLog("CCUserDefault: %s is malformed; starting with empty settings", path.c_str());
+        return;
+    }
+    tinyxml2::XMLElement* root = doc.RootElement();
+    if (!root) return;
+    for (tinyxml2::XMLElement* e = root->FirstChildElement("entry"); e; e = e->NextSiblingElement("entry")) {
+        const char* key = e->Attribute("key");
+        if (!key) continue;
+        const char* value = e->GetText();
+        m_values[key] = value ? value : "";
+    }
+}
+
+bool CCUserDefault::lookup(const char* key, std::string& out) const {
+    if (!key) return false;
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return false;
+    out = it->second;
+    return true;
+}
+
+bool CCUserDefault::getBoolForKey(const char* key) { return getBoolForKey(key, false); }
+bool CCUserDefault::getBoolForKey(const char* key, bool defaultValue) {
+    std::string v;
+    if (!lookup(key, v)) return defaultValue;
+    return v == "true";
+}
+
+int CCUserDefault::getIntegerForKey(const char* key) { return getIntegerForKey(key, 0); }
+int CCUserDefault::getIntegerForKey(const char* key, int defaultValue) {
+    std::string v;
+    if (!lookup(key, v)) return defaultValue;
+    return atoi(v.c_str());
+}
+
+std::string CCUserDefault::getStringForKey(const char* key) { return getStringForKey(key, ""); }
+std::string CCUserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
+    std::string v;
+    if (!lookup(key, v)) return defaultValue;
+    return v;
+}
+
+void CCUserDefault::setBoolForKey(const char* key, bool value) {
+    if (!key) return;
+    m_values[key] = value ? "true" : "false";
+    m_dirty = true;
+}
+
+void CCUserDefault::setIntegerForKey(const char* key, int value) {
+    if (!key) return;
+    m_values[key] = std::to_string(value);
+    m_dirty = true;
+}
+
+void CCUserDefault::setStringForKey(const char* key, const std::string& value) {
+    if (!key) return;
+    m_values[key] = value;
+    m_dirty = true;
+}
+
+void CCUserDefault::flush() {
+    tinyxml2::XMLDocument doc;
+    doc.InsertEndChild(doc.NewDeclaration());
+    tinyxml2::XMLElement* root = doc.NewElement("userDefaultRoot");
+    doc.InsertEndChild(root);
+    for (const auto& kv : m_values) {
+        tinyxml2::XMLElement* e = doc.NewElement("entry");
+        e->SetAttribute("key", kv.first.c_str());
+        e->SetText(kv.second.c_str());
+        root->InsertEndChild(e);
+    }
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    if (CCFileUtils::sharedFileUtils()->writeFileAtomically(getXMLFilePath(), printer.CStr())) m_dirty = false;
+}
+
+NS_CC_END
