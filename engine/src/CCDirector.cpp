@@ -94,7 +94,8 @@ void CCDirector::setNextScene() {
     }
     m_pRunningScene = next;  // holds the reference taken by replaceScene
     if (old) old->release();
-    if (!runningIsTransition) {
+    // After a transition its incoming scene is already running; any other scene enters now.
+    if (!runningIsTransition || !next->isRunning()) {
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }

@@ -1,0 +1,88 @@
+// The drawing backend: an SDL renderer for a window, or a software renderer drawing into
+// an offscreen surface (headless). Nothing is drawn until one of the two is set up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CCGeometry.h"
+#include "CCTypes.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+
+NS_CC_BEGIN
+
+class CCScene;
+class CCTexture2D;
+
+class CCRenderer {
+public:
+    // Offscreen drawing of the design canvas at `scale` (1 = one pixel per design unit).
+    // Installs the director's draw hook. Returns false when SDL cannot provide it.
+    static bool initHeadless(float scale = 1.0f);
+    // Drawing into a window (show-all: the canvas is scaled to fit and letterboxed).
+    static bool initWithWindow(SDL_Window* window);
+    // Destroys the renderer and removes the draw hook.
+    static void shutdown();
+    // The active renderer, or null when nothing draws.
+    static CCRenderer* current();
+
+    // Renderer textures die with their renderer; textures check this before reuse.
+    static unsigned long currentGeneration();
+    static bool isCurrentGeneration(unsigned long generation);
+
+    // Clip rectangles in world (design) units, intersected with the enclosing one.
+    // No-ops when nothing draws, so nodes may call them from visit() unconditionally.
+    static void pushClipRect(const CCRect& worldRect);
+    static void popClipRect();
+
+    // Paints one frame of the scene (clear, visit, present).
+    void drawScene(CCScene* scene);
+    // Called when the window size changes.
+    void updateViewport();
+
+    // One textured quad. `pos` holds the corners bottom-left, bottom-right, top-left,
+    // top-right in node space (x, y pairs), `uv` the matching texture coordinates
+    // (0..1, v down); `t` maps node space to world space.
+    void drawTexturedQuad(CCTexture2D* texture, const CCAffineTransform& t, const float pos[8],
+                          const float uv[8], const ccColor4B& color, bool additive = false);
+
+    // World (design) point to output pixel, relative to the canvas viewport.
+    void worldToPixel(float x, float y, float* px, float* py) const;
+
+    SDL_Renderer* getSDLRenderer() const { return m_renderer; }
+    bool isHeadless() const { return m_surface != nullptr; }
+    // Output pixels per design unit.
+    float getScale() const { return m_scale; }
+    // Size of the whole output (surface or window) in pixels.
+    int getOutputWidth() const { return m_outputW; }
+    int getOutputHeight() const { return m_outputH; }
+    // The offscreen surface (headless only).
+    SDL_Surface* getSurface() const { return m_surface; }
+    unsigned long getDrawCallCount() const { return m_drawCalls; }
+
+    // Saves the next presented frame (window mode) or the current frame (headless) as PNG.
+    bool saveFramePNG(const std::string& path);
+    void requestScreenshot(const std::string& path) { m_pendingScreenshot = path; }
+
+private:
+    CCRenderer();
+    ~CCRenderer();
+    void applyClip();
+    SDL_Surface* readFrame();
+
+    SDL_Renderer* m_renderer;
+    SDL_Window* m_window;
+    SDL_Surface* m_surface;
+    float m_scale;
+    int m_outputW, m_outputH;
+    int m_viewX, m_viewY, m_viewW, m_viewH;
+    float m_designW, m_designH;
+    std::vector<CCRect> m_clipStack;  // in viewport pixels (x, y, w, h; y down)
+    unsigned long m_drawCalls;
+    std::string m_pendingScreenshot;
+};
+
+NS_CC_END

@@ -1,0 +1,79 @@
+// The gateway of the game server: answers "/gateway/router" for the six methods of Part 2.105
+// with compact JSON laid out as the reading rules of Part 2.104 expect.
+//
+// Every request is checked as a real server would: the app key, the MD5 signature over the
+// method parameters (sorted by name, "name=value" joined by "&", wrapped in the app secret; the
+// login and registration values percent-encoded as the game's GameManager::urlEncode does), a
+// known session key for every method but the session call, and a logged-in session for the two
+// points calls. A request that fails a check gets a reply without the key the game looks for.
+#pragma once
+
+#include "ServerConfig.h"
+#include "Store.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tsserver {
+
+struct GatewayReply {
+    int httpStatus = 200;
+    std::string body;
+    std::string logLine; // what may be logged: method and outcome, never a secret, password or key
+};
+
+class Gateway {
+public:
+    Gateway(const ServerConfig& config, Store& store);
+
+    // rawQuery: the text after "?" in the request target, still percent-encoded.
+    GatewayReply handle(const std::string& rawQuery);
+
+    // Sessions known now (for tests).
+    size_t sessionCount();
+
+    // Limits.
+    static constexpr int64_t kMaxUpload = 1000000;
+    static constexpr size_t kMaxSessions = 100000;
+    static constexpr std::chrono::hours kSessionIdle{24};
+
+private:
+    struct Session {
+        std::string account; // empty while not logged in
+        std::chrono::steady_clock::time_point lastUsed;
+    };
+
+    GatewayReply session(const std::map<std::string, std::string>& p);
+    GatewayReply loginState(const std::string& key);
+    GatewayReply login(const std::string& key, const std::map<std::string, std::string>& p);
+    GatewayReply registration(const std::map<std::string, std::string>& p);
+    GatewayReply points(const std::string& key);
+    GatewayReply upload(const std::string& key, const std::map<std::string, std::string>& p);
+
+    bool touchSession(const std::string& key, std::string* account);
+    void pruneSessionsLocked();
+
+    ServerConfig m_config;
+    Store& m_store;
+    std::mutex m_sessionsMutex;
+    std::unordered_map<std::string, Session> m_sessions;
+};
+
+// Helpers, public for tests.
+// Splits and decodes a query ("+" is a space, %XX a byte). False on a malformed escape or a
+// repeated name.
+bool parseQuery(const std::string& raw, std::map<std::string, std::string>& out);
+// The game's GameManager::urlEncode (Part 1.101): letters and digits kept, white space to "+",
+// "." and "_" kept, every other byte as %XX in upper case.
+std::string urlEncode(const std::string& text);
+// An e-mail address (local@domain.tld) or a mainland mobile number (11 digits, 1[3-9]...).
+bool isAccountName(const std::string& account);
+// Number of characters of a UTF-8 text, or -1 when it is not valid UTF-8.
+int utf8Length(const std::string& text);
+
+} // namespace tsserver

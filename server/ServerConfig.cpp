@@ -1,0 +1,219 @@
+#include "ServerConfig.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <vector>
+
+namespace tsserver {
+
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) {
+        ++b;
+    }
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) {
+        --e;
+    }
+    return s.substr(b, e - b);
+}
+
+bool parseInt(const std::string& text, int minValue, int maxValue, int& out) {
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < minValue || v > maxValue) {
+        return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool apply(const std::string& key, const std::string& value, ServerConfig& c, std::string& error) {
+    if (key == "address") {
+        if (value.empty()) {
+            error = "address is empty";
+            return false;
+        }
+        c.address = value;
+    } else if (key == "port") {
+        if (!parseInt(value, 0, 65535, c.port)) {
+            error = "port must be a number from 0 to 65535";
+            return false;
+        }
+    } else if (key == "data") {
+        if (value.empty()) {
+            error = "data file is empty";
+            return false;
+        }
+        c.dataFile = value;
+    } else if (key == "app_key") {
+        if (!isLowerHex32(value)) {
+            error = "app_key must be 32 lower-case hexadecimal digits";
+            return false;
+        }
+        c.appKey = value;
+    } else if (key == "app_secret") {
+        if (!isLowerHex32(value)) {
+            error = "app_secret must be 32 lower-case hexadecimal digits";
+            return false;
+        }
+        c.appSecret = value;
+    } else if (key == "pbkdf2_iterations") {
+        if (!parseInt(value, 1000, 10000000, c.pbkdf2Iterations)) {
+            error = "pbkdf2_iterations must be a number from 1000 to 10000000";
+            return false;
+        }
+    } else if (key == "threads") {
+        if (!parseInt(value, 1, 256, c.threads)) {
+            error = "threads must be a number from 1 to 256";
+            return false;
+        }
+    } else if (key == "port_file") {
+        c.portFile = value;
+    } else {
+        error = "unknown setting '" + key + "'";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isLowerHex32(const std::string& value) {
+    if (value.size() != 32) {
+        return false;
+    }
+    for (char ch : value) {
+        if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool loadConfigFile(const std::string& path, ServerConfig& config, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read config file " + path;
+        return false;
+    }
+    std::string line, section;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::string t = trim(line);
+        if (t.empty() || t[0] == ';' || t[0] == '#') {
+            continue;
+        }
+        if (t.front() == '[' && t.back() == ']') {
+            section = trim(t.substr(1, t.size() - 2));
+            continue;
+        }
+        size_t eq = t.find('=');
+        if (eq == std::string::npos) {
+            error = path + ":" + std::to_string(lineNo) + ": expected key = value";
+            return false;
+        }
+        std::string key = trim(t.substr(0, eq));
+        std::string value = trim(t.substr(eq + 1));
+        // [gateway]: the game's own settings; the server takes the ones it shares with the game.
+        if (section == "gateway") {
+            if (key == "port" || key == "app_key" || key == "app_secret") {
+                if (!apply(key, value, config, error)) {
+                    error = path + ":" + std::to_string(lineNo) + ": " + error;
+                    return false;
+                }
+            }
+            continue;
+        }
+        if (section == "server") {
+            if (!apply(key, value, config, error)) {
+                error = path + ":" + std::to_string(lineNo) + ": " + error;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+const char* usageText() {
+    return "usage: tangseng-server [options]\n"
+           "  --config FILE             read settings from FILE ([gateway] port, app_key, app_secret;\n"
+           "                            [server] address, data, pbkdf2_iterations, threads)\n"
+           "  --address ADDR            address to listen on (default 127.0.0.1)\n"
+           "  --port N                  port to listen on, 0 for any free port (default 8360)\n"
+           "  --data FILE               SQLite store (default tangseng-server.db)\n"
+           "  --app-key HEX32           app key the game sends\n"
+           "  --app-secret HEX32        app secret the game signs with (prefer the config file)\n"
+           "  --pbkdf2-iterations N     PBKDF2 iterations for new password hashes (default 100000)\n"
+           "  --threads N               request worker threads (default 8)\n"
+           "  --port-file FILE          write the bound port to FILE once listening\n"
+           "  --quiet                   log nothing but errors\n"
+           "  --help                    show this text\n";
+}
+
+int parseCommandLine(int argc, char** argv, ServerConfig& config, std::string& error) {
+    std::vector<std::pair<std::string, std::string>> options;
+    std::string configFile;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            return 2;
+        }
+        if (arg == "--quiet") {
+            config.quiet = true;
+            continue;
+        }
+        if (arg.compare(0, 2, "--") != 0) {
+            error = "unexpected argument '" + arg + "'";
+            return 1;
+        }
+        std::string name = arg.substr(2), value;
+        size_t eq = name.find('=');
+        if (eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            error = "option --" + name + " needs a value";
+            return 1;
+        }
+        if (name == "config") {
+            configFile = value;
+            continue;
+        }
+        static const std::map<std::string, std::string> kKeys = {
+            {"address", "address"},     {"port", "port"},
+            {"data", "data"},           {"app-key", "app_key"},
+            {"app-secret", "app_secret"}, {"pbkdf2-iterations", "pbkdf2_iterations"},
+            {"threads", "threads"},     {"port-file", "port_file"},
+        };
+        auto it = kKeys.find(name);
+        if (it == kKeys.end()) {
+            error = "unknown option --" + name;
+            return 1;
+        }
+        options.emplace_back(it->second, value);
+    }
+    if (!configFile.empty() && !loadConfigFile(configFile, config, error)) {
+        return 1;
+    }
+    for (const auto& kv : options) {
+        if (!apply(kv.first, kv.second, config, error)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace tsserver

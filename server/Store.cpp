@@ -1,0 +1,267 @@
+#include "Store.h"
+
+#include "Crypto.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace tsserver {
+
+namespace {
+
+// Finalises a statement at scope end.
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    ~Stmt() { sqlite3_finalize(s); }
+};
+
+const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS accounts ("
+    "  id INTEGER PRIMARY KEY,"
+    "  account TEXT NOT NULL UNIQUE,"
+    "  salt BLOB NOT NULL,"
+    "  hash BLOB NOT NULL,"
+    "  iterations INTEGER NOT NULL,"
+    "  points INTEGER NOT NULL DEFAULT 0,"
+    "  created INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS uploads ("
+    "  id INTEGER PRIMARY KEY,"
+    "  account_id INTEGER NOT NULL REFERENCES accounts(id),"
+    "  amount INTEGER NOT NULL,"
+    "  at INTEGER NOT NULL);";
+
+} // namespace
+
+Store::Store() = default;
+
+Store::~Store() { close(); }
+
+bool Store::exec(const char* sql) {
+    char* msg = nullptr;
+    int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        std::fprintf(stderr, "tangseng-server: store: %s\n", msg ? msg : sqlite3_errstr(rc));
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+bool Store::open(const std::string& path, std::string& error) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_db) {
+        error = "store already open";
+        return false;
+    }
+    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        error = "cannot open " + path + ": " + (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    if (!exec("PRAGMA journal_mode=WAL;") || !exec("PRAGMA synchronous=FULL;") ||
+        !exec("PRAGMA foreign_keys=ON;") || !exec(kSchema)) {
+        error = "cannot prepare the store " + path;
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void Store::close() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+Store::RegisterResult Store::registerAccount(const std::string& account, const std::string& password,
+                                             int iterations) {
+    // The slow hash is computed before taking the lock, so registrations hash in parallel.
+    std::vector<unsigned char> salt, hash;
+    try {
+        salt = randomBytes(16);
+        hash = pbkdf2(password, salt, iterations);
+    } catch (const std::exception&) {
+        return RegisterResult::Failed;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_db) {
+        return RegisterResult::Failed;
+    }
+    Stmt st;
+    if (sqlite3_prepare_v2(m_db,
+                           "INSERT INTO accounts(account, salt, hash, iterations, points, created) "
+                           "VALUES(?, ?, ?, ?, 0, ?)",
+                           -1, &st.s, nullptr) != SQLITE_OK) {
+        return RegisterResult::Failed;
+    }
+    sqlite3_bind_text(st.s, 1, account.data(), static_cast<int>(account.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st.s, 2, salt.data(), static_cast<int>(salt.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st.s, 3, hash.data(), static_cast<int>(hash.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(st.s, 4, iterations);
+    sqlite3_bind_int64(st.s, 5, static_cast<sqlite3_int64>(std::time(nullptr)));
+    // A single INSERT is its own transaction (autocommit).
+    int rc = sqlite3_step(st.s);
+    if (rc == SQLITE_DONE) {
+        return RegisterResult::Created;
+    }
+    if (rc == SQLITE_CONSTRAINT || sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_UNIQUE) {
+        return RegisterResult::Exists;
+    }
+    return RegisterResult::Failed;
+}
+
+bool Store::verifyPassword(const std::string& account, const std::string& password) {
+    std::vector<unsigned char> salt, hash;
+    int iterations = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_db) {
+            return false;
+        }
+        Stmt st;
+        if (sqlite3_prepare_v2(m_db, "SELECT salt, hash, iterations FROM accounts WHERE account = ?", -1, &st.s,
+                               nullptr) != SQLITE_OK) {
+            return false;
+        }
+        sqlite3_bind_text(st.s, 1, account.data(), static_cast<int>(account.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st.s) != SQLITE_ROW) {
+            return false;
+        }
+        const unsigned char* s = static_cast<const unsigned char*>(sqlite3_column_blob(st.s, 0));
+        salt.assign(s, s + sqlite3_column_bytes(st.s, 0));
+        const unsigned char* h = static_cast<const unsigned char*>(sqlite3_column_blob(st.s, 1));
+        hash.assign(h, h + sqlite3_column_bytes(st.s, 1));
+        iterations = sqlite3_column_int(st.s, 2);
+    }
+    if (iterations <= 0) {
+        return false;
+    }
+    try {
+        return constantTimeEquals(pbkdf2(password, salt, iterations), hash);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Store::getPoints(const std::string& account, int64_t& points) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_db) {
+        return false;
+    }
+    Stmt st;
+    if (sqlite3_prepare_v2(m_db, "SELECT points FROM accounts WHERE account = ?", -1, &st.s, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_bind_text(st.s, 1, account.data(), static_cast<int>(account.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st.s) != SQLITE_ROW) {
+        return false;
+    }
+    points = sqlite3_column_int64(st.s, 0);
+    return true;
+}
+
+Store::UploadResult Store::addPoints(const std::string& account, int64_t amount, int64_t& total) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_db) {
+        return UploadResult::Failed;
+    }
+    if (!exec("BEGIN IMMEDIATE;")) {
+        return UploadResult::Failed;
+    }
+    UploadResult result = UploadResult::Failed;
+    do {
+        int64_t id = 0;
+        {
+            Stmt st;
+            if (sqlite3_prepare_v2(m_db, "SELECT id FROM accounts WHERE account = ?", -1, &st.s, nullptr) !=
+                SQLITE_OK) {
+                break;
+            }
+            sqlite3_bind_text(st.s, 1, account.data(), static_cast<int>(account.size()), SQLITE_TRANSIENT);
+            int rc = sqlite3_step(st.s);
+            if (rc == SQLITE_DONE) {
+                result = UploadResult::NoAccount;
+                break;
+            }
+            if (rc != SQLITE_ROW) {
+                break;
+            }
+            id = sqlite3_column_int64(st.s, 0);
+        }
+        {
+            Stmt st;
+            // The game reads the total as a C int: an upload that would pass INT_MAX is refused.
+            if (sqlite3_prepare_v2(m_db,
+                                   "UPDATE accounts SET points = points + ?1 WHERE id = ?2 AND points + ?1 <= 2147483647",
+                                   -1, &st.s, nullptr) != SQLITE_OK) {
+                break;
+            }
+            sqlite3_bind_int64(st.s, 1, amount);
+            sqlite3_bind_int64(st.s, 2, id);
+            if (sqlite3_step(st.s) != SQLITE_DONE || sqlite3_changes(m_db) != 1) {
+                break;
+            }
+        }
+        {
+            Stmt st;
+            if (sqlite3_prepare_v2(m_db, "INSERT INTO uploads(account_id, amount, at) VALUES(?, ?, ?)", -1, &st.s,
+                                   nullptr) != SQLITE_OK) {
+                break;
+            }
+            sqlite3_bind_int64(st.s, 1, id);
+            sqlite3_bind_int64(st.s, 2, amount);
+            sqlite3_bind_int64(st.s, 3, static_cast<sqlite3_int64>(std::time(nullptr)));
+            if (sqlite3_step(st.s) != SQLITE_DONE) {
+                break;
+            }
+        }
+        {
+            Stmt st;
+            if (sqlite3_prepare_v2(m_db, "SELECT points FROM accounts WHERE id = ?", -1, &st.s, nullptr) !=
+                SQLITE_OK) {
+                break;
+            }
+            sqlite3_bind_int64(st.s, 1, id);
+            if (sqlite3_step(st.s) != SQLITE_ROW) {
+                break;
+            }
+            total = sqlite3_column_int64(st.s, 0);
+        }
+        result = UploadResult::Added;
+    } while (false);
+
+    if (result == UploadResult::Added) {
+        if (!exec("COMMIT;")) {
+            exec("ROLLBACK;");
+            return UploadResult::Failed;
+        }
+    } else {
+        exec("ROLLBACK;");
+    }
+    return result;
+}
+
+int64_t Store::accountCount() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_db) {
+        return -1;
+    }
+    Stmt st;
+    if (sqlite3_prepare_v2(m_db, "SELECT COUNT(*) FROM accounts", -1, &st.s, nullptr) != SQLITE_OK ||
+        sqlite3_step(st.s) != SQLITE_ROW) {
+        return -1;
+    }
+    return sqlite3_column_int64(st.s, 0);
+}
+
+} // namespace tsserver

@@ -1,0 +1,142 @@
+// tangseng-server: the game server of Parts 2.104-2.105 (see Gateway.h and README).
+#include "Gateway.h"
+#include "ServerConfig.h"
+#include "Store.h"
+
+#include <httplib.h>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+#if defined(__SANITIZE_THREAD__)
+// cpp-httplib comes from Debian as a shared library built without ThreadSanitizer, so the
+// synchronisation inside it is invisible to the sanitizer, which then reports races on memory
+// that only the library touches. Those reports are silenced; races in our own code still show.
+extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
+#endif
+
+namespace {
+
+std::mutex g_logMutex;
+bool g_quiet = false;
+
+void logLine(const std::string& line) {
+    if (g_quiet) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+    std::fprintf(stdout, "%s %s\n", stamp, line.c_str());
+    std::fflush(stdout);
+}
+
+bool writePortFile(const std::string& path, int port) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        if (!out) {
+            return false;
+        }
+        out << port << "\n";
+        if (!out) {
+            return false;
+        }
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    tsserver::ServerConfig config;
+    std::string err;
+    int rc = tsserver::parseCommandLine(argc, argv, config, err);
+    if (rc == 2) {
+        std::fputs(tsserver::usageText(), stdout);
+        return 0;
+    }
+    if (rc != 0) {
+        std::fprintf(stderr, "tangseng-server: %s\n%s", err.c_str(), tsserver::usageText());
+        return 2;
+    }
+    g_quiet = config.quiet;
+
+    // SIGINT and SIGTERM stop the server cleanly; they are taken by a thread of their own.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    tsserver::Store store;
+    if (!store.open(config.dataFile, err)) {
+        std::fprintf(stderr, "tangseng-server: %s\n", err.c_str());
+        return 1;
+    }
+    tsserver::Gateway gateway(config, store);
+
+    httplib::Server server;
+    int threads = config.threads;
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    server.set_read_timeout(5, 0);
+    server.set_write_timeout(5, 0);
+    server.set_payload_max_length(64 * 1024);
+
+    auto route = [&gateway](const httplib::Request& req, httplib::Response& res) {
+        size_t q = req.target.find('?');
+        std::string query = q == std::string::npos ? std::string() : req.target.substr(q + 1);
+        tsserver::GatewayReply reply = gateway.handle(query);
+        res.status = reply.httpStatus;
+        res.set_content(reply.body, "application/json");
+        logLine(req.method + " " + reply.logLine);
+    };
+    server.Get("/gateway/router", route);
+    server.Post("/gateway/router", route);
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        res.status = 500;
+        res.set_content("{\"error\":\"server error\"}", "application/json");
+    });
+
+    int port = config.port;
+    if (port == 0) {
+        port = server.bind_to_any_port(config.address);
+        if (port < 0) {
+            std::fprintf(stderr, "tangseng-server: cannot listen on %s\n", config.address.c_str());
+            return 1;
+        }
+    } else if (!server.bind_to_port(config.address, port)) {
+        std::fprintf(stderr, "tangseng-server: cannot listen on %s:%d\n", config.address.c_str(), port);
+        return 1;
+    }
+    if (!config.portFile.empty() && !writePortFile(config.portFile, port)) {
+        std::fprintf(stderr, "tangseng-server: cannot write %s\n", config.portFile.c_str());
+        return 1;
+    }
+    logLine("tangseng-server listening on http://" + config.address + ":" + std::to_string(port) +
+            "/gateway/router (" + std::to_string(store.accountCount()) + " accounts in " + config.dataFile + ")");
+
+    std::thread signalThread([&server, stopSignals] {
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        server.stop();
+    });
+
+    bool listened = server.listen_after_bind();
+
+    // Wake the signal thread if the server stopped on its own.
+    pthread_kill(signalThread.native_handle(), SIGTERM);
+    signalThread.join();
+    store.close();
+    logLine("tangseng-server stopped");
+    return listened ? 0 : 1;
+}

@@ -1,0 +1,65 @@
+// Part 2.106: the one place through which screens start server calls. createX makes the thread
+// object of a call and keeps it as the last one of its kind; startX starts its thread. Results
+// come back as notifications (Part 2.102), never through the manager.
+//
+// Left to the implementer by the Part, decided here: thread objects are reclaimed once their
+// thread has ended (never before), at the next create of any kind; a thread that cannot be
+// created is caught, logged and reported as the call's failure notification (UpdateIntegral,
+// which reports nothing, only logs).
+#pragma once
+
+#include "RequestThreads.h"
+
+#include "CCObject.h"
+
+#include <vector>
+
+class DownLoadManager : public cc::CCObject {
+public:
+    static DownLoadManager* sharedDownLoadManager();
+
+    virtual bool init();
+    ~DownLoadManager() override;
+
+    void createGetSessionKey();
+    void startGetSessionKey();
+    void createGetLogInState();
+    void startGetLogInState();
+    void createLogIn();
+    void startLogIn();
+    void createRegister();
+    void startRegister();
+    void createGetIntegral();
+    void startGetIntegral();
+    void createUpdateIntegral();
+    void startUpdateIntegral();
+
+    // The last object of each kind (null before the first create).
+    GetSessionKey* getSessionKeyCall() const { return m_getSessionKey; }
+    GetLogInState* getLogInStateCall() const { return m_getLogInState; }
+    LogIn* getLogInCall() const { return m_logIn; }
+    GetIntegral* getIntegralCall() const { return m_getIntegral; }
+    UpdateIntegral* getUpdateIntegralCall() const { return m_updateIntegral; }
+    Register* getRegisterCall() const { return m_register; }
+
+    // Deletes the replaced objects whose thread has ended (or never started). Returns how many
+    // replaced objects are still kept. Called by every create; tests call it directly.
+    size_t reclaimFinished();
+
+private:
+    DownLoadManager();
+    DownLoadManager(const DownLoadManager&) = delete;
+    DownLoadManager& operator=(const DownLoadManager&) = delete;
+
+    template <class T> void create(T*& field);
+    void start(ThreadBase* call, const char* kind, const char* failureName);
+
+    GetSessionKey* m_getSessionKey;
+    GetLogInState* m_getLogInState;
+    LogIn* m_logIn;
+    GetIntegral* m_getIntegral;
+    UpdateIntegral* m_updateIntegral;
+    Register* m_register;
+    // Replaced objects, kept until their thread has ended.
+    std::vector<ThreadBase*> m_retired;
+};

@@ -1,0 +1,80 @@
+// Test helpers for the server requests: notification recorders, frame pumping through the
+// engine's test hooks, a scripted raw HTTP peer for fault tests, and a closed port.
+#pragma once
+
+#include "CCObject.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace nettest {
+
+// Every notification name of Part 2.105.
+const std::vector<std::string>& allNames();
+
+// Observes names through the engine's notification centre and records each delivery with its
+// thread, so tests can tell that it came on the main thread, through the flush.
+class Deliveries {
+public:
+    struct Entry {
+        std::string name;
+        std::thread::id thread;
+        cc::CCObject* object;
+    };
+    Deliveries();                              // observes allNames()
+    explicit Deliveries(const std::vector<std::string>& names);
+    ~Deliveries();
+    std::vector<Entry> entries() const { return m_entries; }
+    std::vector<std::string> names() const;
+    size_t count() const { return m_entries.size(); }
+    size_t count(const std::string& name) const;
+    void clear() { m_entries.clear(); }
+
+private:
+    class Observer;
+    std::vector<Observer*> m_observers;
+    std::vector<Entry> m_entries;
+};
+
+// Steps engine frames (1/60 s each) until pred holds or `seconds` of real time have passed.
+bool pumpUntil(const std::function<bool()>& pred, double seconds = 10.0);
+// Steps n frames.
+void pumpFrames(int n);
+
+// A scripted HTTP peer on 127.0.0.1 (ephemeral port). For each connection it reads the request
+// head, records its request line, then answers with `response` as raw bytes and closes, or
+// (stall) holds the connection open without answering until it is destroyed.
+class RawHttpPeer {
+public:
+    explicit RawHttpPeer(std::string response, bool stall = false);
+    ~RawHttpPeer();
+    int port() const { return m_port; }
+    std::vector<std::string> requestLines();
+    void setResponse(const std::string& response);
+
+private:
+    void loop();
+    int m_listen = -1;
+    int m_port = 0;
+    bool m_stall;
+    std::string m_response;
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A loopback port on which nothing listens (connections are refused).
+int closedPort();
+
+// An HTTP/1.1 reply with the given status line text and body and a matching Content-Length.
+std::string httpReply(const std::string& status, const std::string& body);
+
+// Query value of name in a request line "GET /gateway/router?...&name=value... HTTP/1.1".
+std::string queryValue(const std::string& requestLine, const std::string& name);
+
+} // namespace nettest

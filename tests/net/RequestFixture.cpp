@@ -1,0 +1,130 @@
+#include "RequestFixture.h"
+
+#include "CCFileUtils.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+void RequestTest::SetUp() {
+    EngineTest::SetUp();
+    ASSERT_TRUE(GameServerApi::initialise());
+    NotificationTransfer::sharedNotificationTransfer()->discardPending();
+    NotificationTransfer::scheduleFlush();
+    gm = GameManager::sharedGameManager();
+    manager = DownLoadManager::sharedDownLoadManager();
+    std::string base = cc::CCFileUtils::sharedFileUtils()->getWritablePath();
+    std::string tmpl = base + "req-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    ASSERT_NE(nullptr, mkdtemp(buf.data()));
+    m_dir = std::string(buf.data()) + "/";
+    gm->setWritablePath(m_dir);
+    gm->setSessionKey("0");
+    gm->setLogIn(false);
+    gm->setLogInAccount("");
+    gm->setLogInPassword("");
+    gm->setRegisterAccount("");
+    gm->setRegisterPassword("");
+    gm->setIntegral(0);
+    gm->setUpdateIntegral(0);
+    deliveries.reset(new nettest::Deliveries());
+}
+
+void RequestTest::TearDown() {
+    // No thread of this test may outlive it.
+    auto idle = [](ThreadBase* t) { return !t || !t->wasStarted() || t->hasFinished(); };
+    nettest::pumpUntil(
+        [&] {
+            return manager->reclaimFinished() == 0 && idle(manager->getSessionKeyCall()) &&
+                   idle(manager->getLogInStateCall()) && idle(manager->getLogInCall()) &&
+                   idle(manager->getRegisterCall()) && idle(manager->getIntegralCall()) &&
+                   idle(manager->getUpdateIntegralCall());
+        },
+        20);
+    deliveries.reset();
+    NotificationTransfer::sharedNotificationTransfer()->discardPending();
+    GameServerApi::setSettings(GameServerSettings());
+    EngineTest::TearDown();
+}
+
+void RequestTest::useServer(int port, long connectTimeoutMs, long timeoutMs) {
+    m_settings = GameServerSettings();
+    m_settings.host = "127.0.0.1";
+    m_settings.port = port;
+    m_settings.connectTimeoutMs = connectTimeoutMs;
+    m_settings.timeoutMs = timeoutMs;
+    applySettings();
+}
+
+std::string RequestTest::readReply(const char* name) const {
+    std::ifstream in(replyFile(name), std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void RequestTest::writeReply(const char* name, const std::string& text) const {
+    std::ofstream out(replyFile(name), std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<std::string> RequestTest::runCall(ThreadBase* (*getter)(DownLoadManager*), void (DownLoadManager::*create)(),
+                                              void (DownLoadManager::*start)(), bool expectNotification) {
+    size_t before = deliveries->count();
+    (manager->*create)();
+    ThreadBase* call = getter(manager);
+    (manager->*start)();
+    bool ended = nettest::pumpUntil(
+        [&] { return (!call->wasStarted() || call->hasFinished()) && (!expectNotification || deliveries->count() > before); },
+        20);
+    EXPECT_TRUE(ended) << "the call did not end (or its notification did not arrive) in time";
+    if (!expectNotification) {
+        nettest::pumpFrames(3); // anything it posted would arrive now
+    }
+    std::vector<std::string> names = deliveries->names();
+    return std::vector<std::string>(names.begin() + static_cast<long>(before), names.end());
+}
+
+std::vector<std::string> RequestTest::session(bool expect) {
+    return runCall([](DownLoadManager* m) -> ThreadBase* { return m->getSessionKeyCall(); },
+                   &DownLoadManager::createGetSessionKey, &DownLoadManager::startGetSessionKey, expect);
+}
+
+std::vector<std::string> RequestTest::logInState(bool expect) {
+    return runCall([](DownLoadManager* m) -> ThreadBase* { return m->getLogInStateCall(); },
+                   &DownLoadManager::createGetLogInState, &DownLoadManager::startGetLogInState, expect);
+}
+
+std::vector<std::string> RequestTest::logIn(const std::string& account, const std::string& password, bool expect) {
+    gm->setLogInAccount(account);
+    gm->setLogInPassword(password);
+    return runCall([](DownLoadManager* m) -> ThreadBase* { return m->getLogInCall(); }, &DownLoadManager::createLogIn,
+                   &DownLoadManager::startLogIn, expect);
+}
+
+std::vector<std::string> RequestTest::registration(const std::string& account, const std::string& password,
+                                                   bool expect) {
+    gm->setRegisterAccount(account);
+    gm->setRegisterPassword(password);
+    return runCall([](DownLoadManager* m) -> ThreadBase* { return m->getRegisterCall(); },
+                   &DownLoadManager::createRegister, &DownLoadManager::startRegister, expect);
+}
+
+std::vector<std::string> RequestTest::getIntegral(bool expect) {
+    return runCall([](DownLoadManager* m) -> ThreadBase* { return m->getIntegralCall(); },
+                   &DownLoadManager::createGetIntegral, &DownLoadManager::startGetIntegral, expect);
+}
+
+std::vector<std::string> RequestTest::updateIntegral(int points) {
+    gm->setUpdateIntegral(points);
+    return runCall([](DownLoadManager* m) -> ThreadBase* { return m->getUpdateIntegralCall(); },
+                   &DownLoadManager::createUpdateIntegral, &DownLoadManager::startUpdateIntegral, false);
+}
+
+std::vector<std::string> RequestTest::settle(int frames) {
+    size_t before = deliveries->count();
+    nettest::pumpFrames(frames);
+    std::vector<std::string> names = deliveries->names();
+    return std::vector<std::string>(names.begin() + static_cast<long>(before), names.end());
+}

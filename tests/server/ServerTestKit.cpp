@@ -1,0 +1,227 @@
+#include "ServerTestKit.h"
+
+#include "Crypto.h"
+#include "Gateway.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#ifndef TS_SERVER_BINARY
+#error "TS_SERVER_BINARY must name the built tangseng-server"
+#endif
+
+#if defined(__SANITIZE_THREAD__)
+// cpp-httplib comes from Debian as a shared library built without ThreadSanitizer, so the
+// synchronisation inside it is invisible to the sanitizer, which then reports races on memory
+// that only the library touches. Those reports are silenced; races in our own code still show.
+extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
+#endif
+
+namespace servertest {
+
+const char* const kAppKey = "61cbe7cb4b76f3f858e94a698e78d662";
+const char* const kAppSecret = "bd820969f0157f77eed4b3c121f323d4";
+
+ScratchDir::ScratchDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tsserver-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    char* p = mkdtemp(buf.data());
+    m_path = p ? p : "";
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    if (!m_path.empty()) {
+        std::filesystem::remove_all(m_path, ec);
+    }
+}
+
+std::string signedQuery(const std::string& method, const std::string& sessionKey,
+                        const std::vector<std::pair<std::string, std::string>>& params, const std::string& secret,
+                        const std::string& appKey) {
+    bool encode = method == "org.zerantu.user.login" || method == "org.zerantu.user.register";
+    std::map<std::string, std::string> sorted(params.begin(), params.end());
+    std::string text = secret;
+    bool first = true;
+    for (const auto& kv : sorted) {
+        text += first ? "" : "&";
+        first = false;
+        text += kv.first + "=" + (encode ? tsserver::urlEncode(kv.second) : kv.second);
+    }
+    text += secret;
+    std::string q = "app_key=" + appKey + "&method=" + method;
+    if (!sessionKey.empty()) {
+        q += "&session_key=" + tsserver::urlEncode(sessionKey);
+    }
+    q += "&timestamp=" + std::to_string(static_cast<long>(std::time(nullptr)));
+    q += "&v=v1.0&format=json&sign_method=md5&sign=" + tsserver::md5HexOf(text);
+    for (const auto& kv : params) {
+        q += "&" + kv.first + "=" + tsserver::urlEncode(kv.second);
+    }
+    return q;
+}
+
+ServerProcess::ServerProcess(std::string dataFile, std::vector<std::string> extraArgs)
+    : m_dataFile(std::move(dataFile)), m_extraArgs(std::move(extraArgs)) {
+    m_portFile = m_dataFile + ".port";
+}
+
+ServerProcess::~ServerProcess() {
+    if (m_pid > 0) {
+        kill(SIGKILL);
+    }
+}
+
+bool ServerProcess::start() {
+    std::remove(m_portFile.c_str());
+    std::vector<std::string> args = {TS_SERVER_BINARY, "--address", "127.0.0.1", "--port", "0",
+                                     "--data",          m_dataFile,  "--port-file", m_portFile,
+                                     "--quiet"};
+    args.insert(args.end(), m_extraArgs.begin(), m_extraArgs.end());
+    pid_t pid = fork();
+    if (pid < 0) {
+        return false;
+    }
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (auto& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    m_pid = pid;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(m_portFile);
+        int port = 0;
+        if (in >> port && port > 0) {
+            m_port = port;
+            return true;
+        }
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(SIGKILL);
+    return false;
+}
+
+void ServerProcess::kill(int signal) {
+    if (m_pid <= 0) {
+        return;
+    }
+    ::kill(m_pid, signal);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
+}
+
+int ServerProcess::stop() {
+    if (m_pid <= 0) {
+        return -1;
+    }
+    ::kill(m_pid, SIGTERM);
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(SIGKILL);
+    return -1;
+}
+
+HttpReply httpGet(int port, const std::string& query, bool post) {
+    httplib::Client cli("127.0.0.1", port);
+    cli.set_connection_timeout(5, 0);
+    cli.set_read_timeout(10, 0);
+    std::string target = "/gateway/router?" + query;
+    auto res = post ? cli.Post(target.c_str(), "", "application/x-www-form-urlencoded") : cli.Get(target.c_str());
+    HttpReply r;
+    if (res) {
+        r.status = res->status;
+        r.body = res->body;
+    }
+    return r;
+}
+
+std::string jsonString(const std::string& body, const std::string& key) {
+    std::string k = "\"" + key + "\":\"";
+    size_t p = body.find(k);
+    if (p == std::string::npos) {
+        return "";
+    }
+    size_t s = p + k.size();
+    size_t e = body.find('"', s);
+    return e == std::string::npos ? "" : body.substr(s, e - s);
+}
+
+long long jsonNumber(const std::string& body, const std::string& key, long long absent) {
+    std::string k = "\"" + key + "\":";
+    size_t p = body.find(k);
+    if (p == std::string::npos) {
+        return absent;
+    }
+    return std::atoll(body.c_str() + p + k.size());
+}
+
+bool GatewayClient::openSession(const std::string& previous) {
+    last = httpGet(m_port, signedQuery("org.zerantu.user.session", "", {{"uuid", previous}, {"time", "365"}}));
+    std::string key = jsonString(last.body, "uuid");
+    if (key.size() != 32) {
+        return false;
+    }
+    sessionKey = key;
+    return true;
+}
+
+int GatewayClient::loginState() {
+    last = httpGet(m_port, signedQuery("org.zerantu.user.loginauth", sessionKey, {{"login_method", "1"}}));
+    return static_cast<int>(jsonNumber(last.body, "status"));
+}
+
+std::string GatewayClient::login(const std::string& user, const std::string& pwd) {
+    last = httpGet(m_port,
+                   signedQuery("org.zerantu.user.login", sessionKey,
+                               {{"user_name", user}, {"pwd", pwd}, {"login_status", "1"}}),
+                   true);
+    return jsonString(last.body, "code");
+}
+
+std::string GatewayClient::registerAccount(const std::string& account, const std::string& pwd) {
+    last = httpGet(m_port,
+                   signedQuery("org.zerantu.user.register", sessionKey,
+                               {{"account", account}, {"pwd", pwd}, {"website_id", "zerantu"}}),
+                   true);
+    return jsonString(last.body, "code");
+}
+
+long long GatewayClient::points() {
+    last = httpGet(m_port, signedQuery("org.zerantu.user.integral", sessionKey, {{"date", "20140601"}}));
+    return jsonNumber(last.body, "Integral");
+}
+
+long long GatewayClient::upload(long long amount) {
+    last = httpGet(m_port,
+                   signedQuery("org.zerantu.user.upIntegral", sessionKey, {{"integral", std::to_string(amount)}}));
+    return jsonNumber(last.body, "Integral");
+}
+
+} // namespace servertest
