@@ -40,6 +40,8 @@ public:
     const CCSize& getContentSize() const { return m_tContentSize; }
     CCSize getContentSizeInPixels() const { return CCSize((float)m_uPixelsWide, (float)m_uPixelsHigh); }
     bool isPlaceholder() const { return m_bPlaceholder; }
+    // True when every pixel is fully opaque (drawn without blending when the node is too).
+    bool isOpaque() const { return m_bOpaque; }
     // Path the texture was loaded from (empty for textures made from pixels).
     const std::string& getPath() const { return m_path; }
     void setPath(const std::string& path) { m_path = path; }
@@ -61,6 +63,7 @@ private:
     unsigned int m_uPixelsWide, m_uPixelsHigh;
     CCSize m_tContentSize;
     bool m_bPlaceholder;
+    bool m_bOpaque;
     std::string m_path;
 };
 

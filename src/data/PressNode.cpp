@@ -34,8 +34,11 @@ bool PressNode::init() {
 void PressNode::playFingerAnimation() {
     CCAnimation* animation = CCAnimation::create();
     animation->setDelayPerUnit(0.25f);
-    animation->addSpriteFrame(CCSpriteFrame::create(kFinger1, CCRectMake(0, 0, 248, 182)));
-    animation->addSpriteFrame(CCSpriteFrame::create(kFinger2, CCRectMake(0, 0, 248, 182)));
+    const char* frames[] = {kFinger1, kFinger2};
+    for (const char* file : frames) {
+        CCSpriteFrame* frame = CCSpriteFrame::create(file, CCRectMake(0, 0, 248, 182));
+        if (frame) animation->addSpriteFrame(frame);
+    }
     m_finger->runAction(CCRepeatForever::create(CCAnimate::create(animation)));
 }
 

@@ -108,7 +108,7 @@ TEST(RequestComposition, GatewayAddress) {
     EXPECT_EQ("http://[::1]:8360/gateway/router?", s.gatewayAddress());
 }
 
-TEST(Settings, TheGameFileHoldsTheDefaults) {
+TEST(GameServerSettingsFile, TheGameFileHoldsTheDefaults) {
     GameServerSettings defaults, fromFile;
     std::string error;
     ASSERT_TRUE(loadSettings(std::string(TS_SOURCE_ROOT) + "/conf/server.ini", fromFile, error)) << error;
@@ -121,7 +121,7 @@ TEST(Settings, TheGameFileHoldsTheDefaults) {
     EXPECT_EQ(defaults.timeoutMs, fromFile.timeoutMs);
 }
 
-TEST(Settings, ValuesAreReadAndBadOnesKeepTheirDefaultWithoutShowingTheSecret) {
+TEST(GameServerSettingsFile, ValuesAreReadAndBadOnesKeepTheirDefaultWithoutShowingTheSecret) {
     char path[] = "/tmp/ts-settings-XXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);

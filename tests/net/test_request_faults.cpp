@@ -21,9 +21,9 @@ using nettest::RawHttpPeer;
 
 namespace {
 
-class Faults : public RequestTest {};
+class NetFaults : public RequestTest {};
 
-TEST_F(Faults, ServerNotRunningGivesEachCallsTransferFailure) {
+TEST_F(NetFaults, ServerNotRunningGivesEachCallsTransferFailure) {
     useServer(nettest::closedPort());
     writeReply("login.ini", "{\"code\":\"0\"}"); // a stale success from an earlier run
     writeReply("session.ini", "{\"uuid\":\"0123456789abcdef0123456789abcdef\"}");
@@ -38,7 +38,7 @@ TEST_F(Faults, ServerNotRunningGivesEachCallsTransferFailure) {
     EXPECT_EQ(0, gm->getIntegral());
 }
 
-TEST_F(Faults, AServerThatStallsPastTheTimeOutIsATransferFailure) {
+TEST_F(NetFaults, AServerThatStallsPastTheTimeOutIsATransferFailure) {
     RawHttpPeer peer("", /*stall=*/true);
     useServer(peer.port(), 1000, 400);
     auto start = std::chrono::steady_clock::now();
@@ -52,7 +52,7 @@ TEST_F(Faults, AServerThatStallsPastTheTimeOutIsATransferFailure) {
     EXPECT_EQ(6u, peer.requestLines().size()) << "each call reached the peer and timed out there";
 }
 
-TEST_F(Faults, Http500WithAnErrorPage) {
+TEST_F(NetFaults, Http500WithAnErrorPage) {
     RawHttpPeer peer(nettest::httpReply("500 Internal Server Error", "<html>Internal Server Error</html>"));
     useServer(peer.port());
     gm->setSessionKey("keep");
@@ -67,7 +67,7 @@ TEST_F(Faults, Http500WithAnErrorPage) {
     EXPECT_EQ(9, gm->getIntegral());
 }
 
-TEST_F(Faults, ATruncatedBodyIsATransferFailureEvenIfItsStartLooksLikeSuccess) {
+TEST_F(NetFaults, ATruncatedBodyIsATransferFailureEvenIfItsStartLooksLikeSuccess) {
     std::string cut = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 200\r\n\r\n"
                       "{\"code\":\"0\",\"uuid\":\"0123456789abcdef0123456789abcdef\",\"status\":1,\"Integral\":50,\"code\":\"0\"";
     RawHttpPeer peer(cut);
@@ -82,7 +82,7 @@ TEST_F(Faults, ATruncatedBodyIsATransferFailureEvenIfItsStartLooksLikeSuccess) {
     EXPECT_EQ(0, gm->getIntegral());
 }
 
-TEST_F(Faults, ABodyThatIsNotJson) {
+TEST_F(NetFaults, ABodyThatIsNotJson) {
     RawHttpPeer peer(nettest::httpReply("200 OK", "this is not json"));
     useServer(peer.port());
     EXPECT_EQ(Names{N::kNotGetSessionKey}, session());
@@ -92,7 +92,7 @@ TEST_F(Faults, ABodyThatIsNotJson) {
     EXPECT_EQ(Names{}, getIntegral(false));
 }
 
-TEST_F(Faults, KeysTooCloseToTheEndReadAsAbsent) {
+TEST_F(NetFaults, KeysTooCloseToTheEndReadAsAbsent) {
     RawHttpPeer peer(nettest::httpReply("200 OK", "{\"uuid\":\"code\":\"status\":"));
     useServer(peer.port());
     EXPECT_EQ(Names{N::kNotGetLogInState}, logInState());
@@ -102,14 +102,14 @@ TEST_F(Faults, KeysTooCloseToTheEndReadAsAbsent) {
     EXPECT_EQ(Names{N::kNotGetSessionKey}, session());
 }
 
-TEST_F(Faults, UndefinedOutcomesOfThePartAreReportedAsFailures) {
+TEST_F(NetFaults, UndefinedOutcomesOfThePartAreReportedAsFailures) {
     RawHttpPeer peer(nettest::httpReply("200 OK", "{\"code\":\"100002\"}"));
     useServer(peer.port());
     EXPECT_EQ(Names{N::kNotLogIn}, logIn("13800138000", "secret12")) << "a login code other than 0 and 100001";
     EXPECT_EQ(Names{N::kRegisterFail}, registration("13800138000", "secret12")) << "Part: any other code";
 }
 
-TEST_F(Faults, AWrongSignatureIsRefusedByTheRealServer) {
+TEST_F(NetFaults, AWrongSignatureIsRefusedByTheRealServer) {
     servertest::ScratchDir dir;
     servertest::ServerProcess server(dir.file("sig.db"), {"--pbkdf2-iterations", "2000"});
     ASSERT_TRUE(server.start());
@@ -131,7 +131,7 @@ TEST_F(Faults, AWrongSignatureIsRefusedByTheRealServer) {
     EXPECT_EQ(Names{N::kLogInError}, logIn("13800138000", "secret12")) << "a wrong app key too";
 }
 
-TEST_F(Faults, ARequestOnTheWireIsSignedOverEncodedValuesAndCarriesThemEncoded) {
+TEST_F(NetFaults, ARequestOnTheWireIsSignedOverEncodedValuesAndCarriesThemEncoded) {
     RawHttpPeer peer(nettest::httpReply("200 OK", "{\"code\":\"0\"}"));
     useServer(peer.port());
     gm->setSessionKey("0123456789abcdef0123456789abcdef");
@@ -159,7 +159,7 @@ TEST_F(Faults, ARequestOnTheWireIsSignedOverEncodedValuesAndCarriesThemEncoded) 
     EXPECT_EQ(ts, manager->getLogInCall()->getRequestTime());
 }
 
-TEST_F(Faults, TheSessionCallSends12345FirstAndThePreviousUuidNext) {
+TEST_F(NetFaults, TheSessionCallSends12345FirstAndThePreviousUuidNext) {
     const std::string uuid = "fedcba9876543210fedcba9876543210";
     RawHttpPeer peer(nettest::httpReply("200 OK", "{\"uuid\":\"" + uuid + "\",\"code\":\"0\"}"));
     useServer(peer.port());
@@ -185,7 +185,7 @@ TEST_F(Faults, TheSessionCallSends12345FirstAndThePreviousUuidNext) {
     EXPECT_EQ("12345", nettest::queryValue(peer.requestLines().back(), "uuid"));
 }
 
-TEST_F(Faults, TheOtherCallsOnTheWire) {
+TEST_F(NetFaults, TheOtherCallsOnTheWire) {
     RawHttpPeer peer(nettest::httpReply("200 OK", "{\"Integral\":12,\"code\":\"0\"}"));
     useServer(peer.port());
     gm->setSessionKey("0123456789abcdef0123456789abcdef");
@@ -207,7 +207,7 @@ TEST_F(Faults, TheOtherCallsOnTheWire) {
               nettest::queryValue(lines[2], "sign"));
 }
 
-TEST_F(Faults, AReplyFileThatCannotBeCreatedEndsTheCallSilentlyWithoutARequest) {
+TEST_F(NetFaults, AReplyFileThatCannotBeCreatedEndsTheCallSilentlyWithoutARequest) {
     RawHttpPeer peer(nettest::httpReply("200 OK", "{\"code\":\"0\"}"));
     useServer(peer.port());
     ASSERT_EQ(0, mkdir(replyFile("login.ini").c_str(), 0700)); // a directory where the file should be
@@ -219,7 +219,7 @@ TEST_F(Faults, AReplyFileThatCannotBeCreatedEndsTheCallSilentlyWithoutARequest) 
 
 int failingCreate(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; }
 
-TEST_F(Faults, AThreadThatCannotBeCreatedIsReportedAsTheCallsFailure) {
+TEST_F(NetFaults, AThreadThatCannotBeCreatedIsReportedAsTheCallsFailure) {
     useServer(nettest::closedPort());
     ThreadBase::setCreateFunctionForTesting(&failingCreate);
     manager->createGetSessionKey();
@@ -234,7 +234,7 @@ TEST_F(Faults, AThreadThatCannotBeCreatedIsReportedAsTheCallsFailure) {
     EXPECT_EQ(0u, manager->reclaimFinished());
 }
 
-TEST_F(Faults, ReplacedCallsAreReclaimedOnlyAfterTheirThreadHasEnded) {
+TEST_F(NetFaults, ReplacedCallsAreReclaimedOnlyAfterTheirThreadHasEnded) {
     RawHttpPeer peer("", /*stall=*/true);
     useServer(peer.port(), 1000, 600);
     manager->createGetIntegral();

@@ -17,7 +17,7 @@ using Names = std::vector<std::string>;
 
 namespace {
 
-class EndToEnd : public RequestTest {
+class NetEndToEnd : public RequestTest {
 protected:
     static void SetUpTestSuite() {
         dir = new servertest::ScratchDir();
@@ -51,10 +51,10 @@ protected:
     static servertest::ScratchDir* dir;
     static servertest::ServerProcess* server;
 };
-servertest::ScratchDir* EndToEnd::dir = nullptr;
-servertest::ServerProcess* EndToEnd::server = nullptr;
+servertest::ScratchDir* NetEndToEnd::dir = nullptr;
+servertest::ServerProcess* NetEndToEnd::server = nullptr;
 
-TEST_F(EndToEnd, SessionThenLoginStateThenLoginWithARegisteredAccount) {
+TEST_F(NetEndToEnd, SessionThenLoginStateThenLoginWithARegisteredAccount) {
     std::string account = freshMobile();
     ASSERT_EQ(Names{N::kGetSessionKey}, session());
     std::string key = gm->getSessionKey();
@@ -73,7 +73,7 @@ TEST_F(EndToEnd, SessionThenLoginStateThenLoginWithARegisteredAccount) {
     EXPECT_EQ("{\"code\":\"0\"}", readReply("login.ini"));
 }
 
-TEST_F(EndToEnd, AWrongPasswordOrUnknownAccountIsALogInError) {
+TEST_F(NetEndToEnd, AWrongPasswordOrUnknownAccountIsALogInError) {
     std::string account = freshMobile();
     ASSERT_EQ(Names{N::kGetSessionKey}, session());
     ASSERT_EQ(Names{N::kRegister}, registration(account, "secret12"));
@@ -82,7 +82,7 @@ TEST_F(EndToEnd, AWrongPasswordOrUnknownAccountIsALogInError) {
     EXPECT_EQ("{\"code\":\"100001\"}", readReply("login.ini"));
 }
 
-TEST_F(EndToEnd, RegistrationWithEachRejectionCode) {
+TEST_F(NetEndToEnd, RegistrationWithEachRejectionCode) {
     std::string account = freshMobile();
     ASSERT_EQ(Names{N::kGetSessionKey}, session());
     EXPECT_EQ(Names{N::kRegisterFail4}, registration("not an account", "secret12"));
@@ -95,7 +95,7 @@ TEST_F(EndToEnd, RegistrationWithEachRejectionCode) {
     EXPECT_EQ(Names{N::kRegister}, registration(mail, "secret12"));
 }
 
-TEST_F(EndToEnd, APasswordWithAmpersandHashSpaceAndAMultiByteCharacter) {
+TEST_F(NetEndToEnd, APasswordWithAmpersandHashSpaceAndAMultiByteCharacter) {
     std::string account = "tang" + freshMobile() + "@example.com";
     const std::string password = "a&b #c=密码";
     registerAndLogIn(account, password);
@@ -105,7 +105,7 @@ TEST_F(EndToEnd, APasswordWithAmpersandHashSpaceAndAMultiByteCharacter) {
     EXPECT_EQ(Names{N::kLogIn}, logIn(account, password));
 }
 
-TEST_F(EndToEnd, PointsFetchedAndUploaded) {
+TEST_F(NetEndToEnd, PointsFetchedAndUploaded) {
     std::string account = freshMobile();
     registerAndLogIn(account, "secret12");
     gm->setIntegral(-1);
@@ -122,7 +122,7 @@ TEST_F(EndToEnd, PointsFetchedAndUploaded) {
     EXPECT_EQ("{\"Integral\":25,\"code\":\"0\"}", readReply("getIntegral.ini"));
 }
 
-TEST_F(EndToEnd, PointsNeedALoggedInSession) {
+TEST_F(NetEndToEnd, PointsNeedALoggedInSession) {
     ASSERT_EQ(Names{N::kGetSessionKey}, session());
     gm->setIntegral(7);
     EXPECT_EQ(Names{}, getIntegral(false)) << "a reply without Integral posts nothing";
@@ -131,7 +131,7 @@ TEST_F(EndToEnd, PointsNeedALoggedInSession) {
     EXPECT_EQ(7, gm->getIntegral());
 }
 
-TEST_F(EndToEnd, TheSessionCallSendsThePreviousUuidSoTheOldKeyIsRetired) {
+TEST_F(NetEndToEnd, TheSessionCallSendsThePreviousUuidSoTheOldKeyIsRetired) {
     ASSERT_EQ(Names{N::kGetSessionKey}, session());
     std::string first = gm->getSessionKey();
     ASSERT_EQ(Names{N::kGetLogInState}, logInState()) << "the first key is known";
@@ -144,7 +144,7 @@ TEST_F(EndToEnd, TheSessionCallSendsThePreviousUuidSoTheOldKeyIsRetired) {
     EXPECT_EQ(Names{N::kGetLogInState}, logInState());
 }
 
-TEST_F(EndToEnd, OutcomesArriveOnlyThroughTheFlushAndWaitWhileTheDirectorIsPaused) {
+TEST_F(NetEndToEnd, OutcomesArriveOnlyThroughTheFlushAndWaitWhileTheDirectorIsPaused) {
     DownLoadManager* m = manager;
     m->createGetSessionKey();
     GetSessionKey* call = m->getSessionKeyCall();
@@ -195,7 +195,7 @@ private:
     bool m_registering;
 };
 
-TEST_F(EndToEnd, TheLoginScreenChainDrivenByNotifications) {
+TEST_F(NetEndToEnd, TheLoginScreenChainDrivenByNotifications) {
     std::string account = freshMobile();
     {
         LoginChain chain(true);
@@ -217,7 +217,7 @@ TEST_F(EndToEnd, TheLoginScreenChainDrivenByNotifications) {
 
 // Calls of one kind may run at the same time (Part 2.106): many concurrent uploads from one
 // logged-in session, each on its own thread; the server's total is the sum of them all.
-TEST_F(EndToEnd, ConcurrentUploadsOfOneKindAllCount) {
+TEST_F(NetEndToEnd, ConcurrentUploadsOfOneKindAllCount) {
     registerAndLogIn(freshMobile(), "secret12");
     const int kCalls = 24;
     gm->setUpdateIntegral(3);

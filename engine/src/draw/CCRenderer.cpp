@@ -226,7 +226,10 @@ void CCRenderer::drawTexturedQuad(CCTexture2D* texture, const CCAffineTransform&
         v[i].tex_coord.y = uv[i * 2 + 1];
     }
     static const int indices[6] = {0, 1, 2, 2, 1, 3};
-    SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    if (additive) blend = SDL_BLENDMODE_ADD;
+    else if (color.a == 255 && texture->isOpaque()) blend = SDL_BLENDMODE_NONE;  // much cheaper in software
+    SDL_SetTextureBlendMode(tex, blend);
     // SDL turns an upright quad into a plain copy of the texture rectangle, which loses
     // texture coordinates turned by 90 degrees (rotated sheet frames): draw those as two
     // separate triangles.

@@ -18,7 +18,8 @@ CCTexture2D::CCTexture2D()
       m_uTextureGeneration(0),
       m_uPixelsWide(0),
       m_uPixelsHigh(0),
-      m_bPlaceholder(false) {}
+      m_bPlaceholder(false),
+      m_bOpaque(false) {}
 
 CCTexture2D::~CCTexture2D() {
     dropRendererTexture();
@@ -47,6 +48,16 @@ bool CCTexture2D::initWithSurface(SDL_Surface* surface) {
     m_uPixelsHigh = (unsigned int)rgba->h;
     m_tContentSize = CCSize((float)rgba->w, (float)rgba->h);
     m_bPlaceholder = false;
+    m_bOpaque = true;
+    for (int y = 0; y < rgba->h && m_bOpaque; ++y) {
+        const unsigned char* row = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            if (row[x * 4 + 3] != 255) {
+                m_bOpaque = false;
+                break;
+            }
+        }
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "CCCommon.h"
 #include "CCDirector.h"
 #include "CCEGLView.h"
+#include "CCIMEDispatcher.h"
 #include "CCLabelTTF.h"
 #include "CCRenderer.h"
 #include "CCTouch.h"
@@ -106,9 +107,28 @@ int desktopLoop(CCApplication* app) {
     while (running) {
         Uint64 start = SDL_GetPerformanceCounter();
         SDL_Event e;
+        // The keyboard follows the text field that is attached, if any.
+        bool wantText = CCIMEDispatcher::sharedDispatcher()->isKeyboardOpen();
+        if (wantText != (SDL_IsTextInputActive() == SDL_TRUE)) {
+            if (wantText) {
+                SDL_StartTextInput();
+            } else {
+                SDL_StopTextInput();
+            }
+        }
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: running = false; break;
+                case SDL_TEXTINPUT:
+                    CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(e.text.text, (int)strlen(e.text.text));
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                        CCIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+                    } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                        CCIMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);
+                    }
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT) mouse.began(e.button.x, e.button.y);
                     break;
