@@ -51,8 +51,8 @@ std::vector<unsigned char> pbkdf2(const std::string& password, const std::vector
                                   int iterations) {
     std::vector<unsigned char> out(32);
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                          static_cast<int>(salt.size()), iterations, EVP_sha256(), static_cast<int>(out.size()),
-                          out.data()) != 1) {
+                          static_cast<int>(salt.size()), iterations, EVP_sha256(),
+                          static_cast<int>(out.size()), out.data()) != 1) {
         throw std::runtime_error("PBKDF2 failed");
     }
     return out;

@@ -42,14 +42,16 @@ GatewayReply ok(const std::string& body, const std::string& method, const std::s
     return r;
 }
 
-// Error codes of the registration dialog's messages (Part 4.122) and the login rule (Part 2.105).
+// Error codes of the registration dialog's messages and the login rule.
 const char* const kCodeOk = "0";
 const char* const kCodeBadLogin = "100001";
 const char* const kCodeBadPassword = "100003";
 const char* const kCodeBadAccount = "100004";
 const char* const kCodeAccountExists = "100005";
 
-std::string codeReply(const char* code) { return std::string("{\"code\":\"") + code + "\"}"; }
+std::string codeReply(const char* code) {
+    return std::string("{\"code\":\"") + code + "\"}";
+}
 
 bool parseDecimal(const std::string& text, int64_t minValue, int64_t maxValue, int64_t& out) {
     if (text.empty() || text.size() > 12) {

@@ -1,5 +1,5 @@
-// The gateway of the game server: answers "/gateway/router" for the six methods of Part 2.105
-// with compact JSON laid out as the reading rules of Part 2.104 expect.
+// The gateway of the game server: answers "/gateway/router" for the six methods of the game
+// with compact JSON laid out as the game's reading rules expect.
 //
 // Every request is checked as a real server would: the app key, the MD5 signature over the
 // method parameters (sorted by name, "name=value" joined by "&", wrapped in the app secret; the
@@ -28,7 +28,7 @@ struct GatewayReply {
 };
 
 class Gateway {
-public:
+  public:
     Gateway(const ServerConfig& config, Store& store);
 
     // rawQuery: the text after "?" in the request target, still percent-encoded.
@@ -42,7 +42,7 @@ public:
     static constexpr size_t kMaxSessions = 100000;
     static constexpr std::chrono::hours kSessionIdle{24};
 
-private:
+  private:
     struct Session {
         std::string account; // empty while not logged in
         std::chrono::steady_clock::time_point lastUsed;
@@ -68,7 +68,7 @@ private:
 // Splits and decodes a query ("+" is a space, %XX a byte). False on a malformed escape or a
 // repeated name.
 bool parseQuery(const std::string& raw, std::map<std::string, std::string>& out);
-// The game's GameManager::urlEncode (Part 1.101): letters and digits kept, white space to "+",
+// The game's GameManager::urlEncode: letters and digits kept, white space to "+",
 // "." and "_" kept, every other byte as %XX in upper case.
 std::string urlEncode(const std::string& text);
 // An e-mail address (local@domain.tld) or a mainland mobile number (11 digits, 1[3-9]...).

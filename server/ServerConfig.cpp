@@ -193,10 +193,14 @@ int parseCommandLine(int argc, char** argv, ServerConfig& config, std::string& e
             continue;
         }
         static const std::map<std::string, std::string> kKeys = {
-            {"address", "address"},     {"port", "port"},
-            {"data", "data"},           {"app-key", "app_key"},
-            {"app-secret", "app_secret"}, {"pbkdf2-iterations", "pbkdf2_iterations"},
-            {"threads", "threads"},     {"port-file", "port_file"},
+            {"address", "address"},
+            {"port", "port"},
+            {"data", "data"},
+            {"app-key", "app_key"},
+            {"app-secret", "app_secret"},
+            {"pbkdf2-iterations", "pbkdf2_iterations"},
+            {"threads", "threads"},
+            {"port-file", "port_file"},
         };
         auto it = kKeys.find(name);
         if (it == kKeys.end()) {

@@ -18,26 +18,27 @@ struct Stmt {
     ~Stmt() { sqlite3_finalize(s); }
 };
 
-const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS accounts ("
-    "  id INTEGER PRIMARY KEY,"
-    "  account TEXT NOT NULL UNIQUE,"
-    "  salt BLOB NOT NULL,"
-    "  hash BLOB NOT NULL,"
-    "  iterations INTEGER NOT NULL,"
-    "  points INTEGER NOT NULL DEFAULT 0,"
-    "  created INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS uploads ("
-    "  id INTEGER PRIMARY KEY,"
-    "  account_id INTEGER NOT NULL REFERENCES accounts(id),"
-    "  amount INTEGER NOT NULL,"
-    "  at INTEGER NOT NULL);";
+const char* kSchema = "CREATE TABLE IF NOT EXISTS accounts ("
+                      "  id INTEGER PRIMARY KEY,"
+                      "  account TEXT NOT NULL UNIQUE,"
+                      "  salt BLOB NOT NULL,"
+                      "  hash BLOB NOT NULL,"
+                      "  iterations INTEGER NOT NULL,"
+                      "  points INTEGER NOT NULL DEFAULT 0,"
+                      "  created INTEGER NOT NULL);"
+                      "CREATE TABLE IF NOT EXISTS uploads ("
+                      "  id INTEGER PRIMARY KEY,"
+                      "  account_id INTEGER NOT NULL REFERENCES accounts(id),"
+                      "  amount INTEGER NOT NULL,"
+                      "  at INTEGER NOT NULL);";
 
 } // namespace
 
 Store::Store() = default;
 
-Store::~Store() { close(); }
+Store::~Store() {
+    close();
+}
 
 bool Store::exec(const char* sql) {
     char* msg = nullptr;
@@ -56,8 +57,8 @@ bool Store::open(const std::string& path, std::string& error) {
         error = "store already open";
         return false;
     }
-    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &m_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = "cannot open " + path + ": " + (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
         sqlite3_close(m_db);
@@ -129,8 +130,8 @@ bool Store::verifyPassword(const std::string& account, const std::string& passwo
             return false;
         }
         Stmt st;
-        if (sqlite3_prepare_v2(m_db, "SELECT salt, hash, iterations FROM accounts WHERE account = ?", -1, &st.s,
-                               nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(m_db, "SELECT salt, hash, iterations FROM accounts WHERE account = ?", -1,
+                               &st.s, nullptr) != SQLITE_OK) {
             return false;
         }
         sqlite3_bind_text(st.s, 1, account.data(), static_cast<int>(account.size()), SQLITE_TRANSIENT);
@@ -159,7 +160,8 @@ bool Store::getPoints(const std::string& account, int64_t& points) {
         return false;
     }
     Stmt st;
-    if (sqlite3_prepare_v2(m_db, "SELECT points FROM accounts WHERE account = ?", -1, &st.s, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(m_db, "SELECT points FROM accounts WHERE account = ?", -1, &st.s, nullptr) !=
+        SQLITE_OK) {
         return false;
     }
     sqlite3_bind_text(st.s, 1, account.data(), static_cast<int>(account.size()), SQLITE_TRANSIENT);
@@ -201,9 +203,10 @@ Store::UploadResult Store::addPoints(const std::string& account, int64_t amount,
         {
             Stmt st;
             // The game reads the total as a C int: an upload that would pass INT_MAX is refused.
-            if (sqlite3_prepare_v2(m_db,
-                                   "UPDATE accounts SET points = points + ?1 WHERE id = ?2 AND points + ?1 <= 2147483647",
-                                   -1, &st.s, nullptr) != SQLITE_OK) {
+            if (sqlite3_prepare_v2(
+                    m_db,
+                    "UPDATE accounts SET points = points + ?1 WHERE id = ?2 AND points + ?1 <= 2147483647",
+                    -1, &st.s, nullptr) != SQLITE_OK) {
                 break;
             }
             sqlite3_bind_int64(st.s, 1, amount);
@@ -214,8 +217,8 @@ Store::UploadResult Store::addPoints(const std::string& account, int64_t amount,
         }
         {
             Stmt st;
-            if (sqlite3_prepare_v2(m_db, "INSERT INTO uploads(account_id, amount, at) VALUES(?, ?, ?)", -1, &st.s,
-                                   nullptr) != SQLITE_OK) {
+            if (sqlite3_prepare_v2(m_db, "INSERT INTO uploads(account_id, amount, at) VALUES(?, ?, ?)", -1,
+                                   &st.s, nullptr) != SQLITE_OK) {
                 break;
             }
             sqlite3_bind_int64(st.s, 1, id);

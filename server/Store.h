@@ -12,7 +12,7 @@ struct sqlite3;
 namespace tsserver {
 
 class Store {
-public:
+  public:
     enum class RegisterResult { Created, Exists, Failed };
     enum class UploadResult { Added, NoAccount, Failed };
 
@@ -36,7 +36,7 @@ public:
     // Number of accounts (for tests and the start-up line).
     int64_t accountCount();
 
-private:
+  private:
     bool exec(const char* sql);
 
     sqlite3* m_db = nullptr;

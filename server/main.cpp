@@ -1,4 +1,4 @@
-// tangseng-server: the game server of Parts 2.104-2.105 (see Gateway.h and README).
+// Tangseng-server: the game server (see Gateway.h and README).
 #include "Gateway.h"
 #include "ServerConfig.h"
 #include "Store.h"
@@ -17,7 +17,9 @@
 // cpp-httplib comes from Debian as a shared library built without ThreadSanitizer, so the
 // synchronisation inside it is invisible to the sanitizer, which then reports races on memory
 // that only the library touches. Those reports are silenced; races in our own code still show.
-extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libcpp-httplib.so\n";
+}
 #endif
 
 namespace {
@@ -123,7 +125,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     logLine("tangseng-server listening on http://" + config.address + ":" + std::to_string(port) +
-            "/gateway/router (" + std::to_string(store.accountCount()) + " accounts in " + config.dataFile + ")");
+            "/gateway/router (" + std::to_string(store.accountCount()) + " accounts in " + config.dataFile +
+            ")");
 
     std::thread signalThread([&server, stopSignals] {
         int sig = 0;

@@ -16,8 +16,14 @@ Condition::~Condition() {
     // m_mutex is destroyed after this body, as a member.
 }
 
-void Condition::Wait() { pthread_cond_wait(&m_condition, m_mutex.nativeHandle()); }
+void Condition::Wait() {
+    pthread_cond_wait(&m_condition, m_mutex.nativeHandle());
+}
 
-void Condition::Signal() { pthread_cond_signal(&m_condition); }
+void Condition::Signal() {
+    pthread_cond_signal(&m_condition);
+}
 
-void Condition::Broadcast() { pthread_cond_broadcast(&m_condition); }
+void Condition::Broadcast() {
+    pthread_cond_broadcast(&m_condition);
+}

@@ -1,4 +1,4 @@
-// Part 2.101: a POSIX condition variable with its own (normal) mutex.
+// A POSIX condition variable with its own (normal) mutex.
 #pragma once
 
 #include "MutualExclusion.h"
@@ -6,7 +6,7 @@
 #include <pthread.h>
 
 class Condition {
-public:
+  public:
     Condition();
     ~Condition();
 
@@ -17,7 +17,7 @@ public:
     void Signal();
     void Broadcast();
 
-private:
+  private:
     Condition(const Condition&) = delete;
     Condition& operator=(const Condition&) = delete;
 

@@ -11,7 +11,9 @@ namespace {
 DownLoadManager* s_sharedDownLoadManager = nullptr;
 
 // An object may be deleted once its thread has ended, or when no thread was ever made for it.
-bool reclaimable(ThreadBase* call) { return !call->wasStarted() || call->hasFinished(); }
+bool reclaimable(ThreadBase* call) {
+    return !call->wasStarted() || call->hasFinished();
+}
 } // namespace
 
 DownLoadManager::DownLoadManager()
@@ -20,7 +22,7 @@ DownLoadManager::DownLoadManager()
 
 DownLoadManager::~DownLoadManager() {
     // The singleton lives until the process ends; should it be destroyed, the destructor of each
-    // thread object waits for its body to finish (Part 2.101).
+    // thread object waits for its body to finish.
     for (ThreadBase* t : m_retired) {
         delete t;
     }
@@ -40,7 +42,9 @@ DownLoadManager* DownLoadManager::sharedDownLoadManager() {
     return s_sharedDownLoadManager;
 }
 
-bool DownLoadManager::init() { return true; }
+bool DownLoadManager::init() {
+    return true;
+}
 
 size_t DownLoadManager::reclaimFinished() {
     auto done = std::stable_partition(m_retired.begin(), m_retired.end(),
@@ -76,26 +80,44 @@ void DownLoadManager::start(ThreadBase* call, const char* kind, const char* fail
     }
 }
 
-void DownLoadManager::createGetSessionKey() { create(m_getSessionKey); }
+void DownLoadManager::createGetSessionKey() {
+    create(m_getSessionKey);
+}
 void DownLoadManager::startGetSessionKey() {
     start(m_getSessionKey, "GetSessionKey", NetNotifications::kNotGetSessionKey);
 }
 
-void DownLoadManager::createGetLogInState() { create(m_getLogInState); }
+void DownLoadManager::createGetLogInState() {
+    create(m_getLogInState);
+}
 void DownLoadManager::startGetLogInState() {
     start(m_getLogInState, "GetLogInState", NetNotifications::kNotGetLogInState);
 }
 
-void DownLoadManager::createLogIn() { create(m_logIn); }
-void DownLoadManager::startLogIn() { start(m_logIn, "LogIn", NetNotifications::kNotLogIn); }
+void DownLoadManager::createLogIn() {
+    create(m_logIn);
+}
+void DownLoadManager::startLogIn() {
+    start(m_logIn, "LogIn", NetNotifications::kNotLogIn);
+}
 
-void DownLoadManager::createRegister() { create(m_register); }
-void DownLoadManager::startRegister() { start(m_register, "Register", NetNotifications::kRegisterError); }
+void DownLoadManager::createRegister() {
+    create(m_register);
+}
+void DownLoadManager::startRegister() {
+    start(m_register, "Register", NetNotifications::kRegisterError);
+}
 
-void DownLoadManager::createGetIntegral() { create(m_getIntegral); }
+void DownLoadManager::createGetIntegral() {
+    create(m_getIntegral);
+}
 void DownLoadManager::startGetIntegral() {
     start(m_getIntegral, "GetIntegral", NetNotifications::kNoGetIntegral);
 }
 
-void DownLoadManager::createUpdateIntegral() { create(m_updateIntegral); }
-void DownLoadManager::startUpdateIntegral() { start(m_updateIntegral, "UpdateIntegral", nullptr); }
+void DownLoadManager::createUpdateIntegral() {
+    create(m_updateIntegral);
+}
+void DownLoadManager::startUpdateIntegral() {
+    start(m_updateIntegral, "UpdateIntegral", nullptr);
+}

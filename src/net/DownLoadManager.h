@@ -1,8 +1,8 @@
-// Part 2.106: the one place through which screens start server calls. createX makes the thread
+// The one place through which screens start server calls. createX makes the thread
 // object of a call and keeps it as the last one of its kind; startX starts its thread. Results
-// come back as notifications (Part 2.102), never through the manager.
+// come back as notifications, never through the manager.
 //
-// Left to the implementer by the Part, decided here: thread objects are reclaimed once their
+// Decided here: thread objects are reclaimed once their
 // thread has ended (never before), at the next create of any kind; a thread that cannot be
 // created is caught, logged and reported as the call's failure notification (UpdateIntegral,
 // which reports nothing, only logs).
@@ -15,7 +15,7 @@
 #include <vector>
 
 class DownLoadManager : public cc::CCObject {
-public:
+  public:
     static DownLoadManager* sharedDownLoadManager();
 
     virtual bool init();
@@ -46,7 +46,7 @@ public:
     // replaced objects are still kept. Called by every create; tests call it directly.
     size_t reclaimFinished();
 
-private:
+  private:
     DownLoadManager();
     DownLoadManager(const DownLoadManager&) = delete;
     DownLoadManager& operator=(const DownLoadManager&) = delete;

@@ -284,7 +284,7 @@ bool replaceFile(const std::string& path, const std::string& text) {
 TransferResult performTransfer(const GameServerSettings& s, const std::string& url, bool post,
                                const std::string& replyPath) {
     TransferResult result;
-    // Open (create or truncate) the reply file first, as the Part does: a failed transfer leaves
+    // Open (create or truncate) the reply file first, as the protocol expects: a failed transfer leaves
     // it empty, and a file that cannot be opened ends the call before anything is sent.
     FILE* file = std::fopen(replyPath.c_str(), "w+");
     if (!file) {

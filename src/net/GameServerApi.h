@@ -1,4 +1,4 @@
-// Part 2.104: what the six server calls share: the settings (gateway, app key and secret, read
+// What the six server calls share: the settings (gateway, app key and secret, read
 // from the game's configuration file conf/server.ini), the signed text, the URL, the transfer
 // through libcurl into a reply file, and the reading rules of the replies.
 #pragma once
@@ -44,7 +44,7 @@ void setSettings(const GameServerSettings& settings);
 // app secret + method parameter text + app secret (the parameter text as the call composes it).
 std::string signedText(const std::string& secret, const std::string& parameterText);
 
-// The URL of Part 2.104 in its exact order. The caller passes values already percent-encoded
+// The URL in its exact order. The caller passes values already percent-encoded
 // (GameManager::urlEncode); withSessionKey false leaves session_key out (the session call only).
 std::string composeUrl(const GameServerSettings& s, const std::string& method, bool withSessionKey,
                        const std::string& encodedSessionKey, long timestamp, const std::string& sign,
@@ -54,10 +54,10 @@ struct TransferResult {
     bool fileOpened = false; // false: the reply file could not be opened; nothing was sent
     int curlCode = -1;       // 0: a body was received, whatever the HTTP status
     long httpStatus = 0;
-    std::string body;        // the reply body (valid when curlCode is 0)
-    std::string error;       // libcurl's text for a failure (no URL, no secret)
+    std::string body;  // the reply body (valid when curlCode is 0)
+    std::string error; // libcurl's text for a failure (no URL, no secret)
 };
-// The transfer of Part 2.104. The reply file is opened "w+" first (created or truncated; when it
+// The transfer. The reply file is opened "w+" first (created or truncated; when it
 // cannot be opened nothing is sent). The body is gathered in memory (at most kMaxReplyBytes; a
 // longer one fails the transfer) and, on success only, written to the reply file through a
 // temporary file and a rename, so that two calls of a kind running at once never read each
@@ -70,7 +70,7 @@ const size_t kMaxReplyBytes = 64 * 1024;
 // The whole file as text; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& text);
 
-// The reading rules (Part 2.104), bounds-checked: a key found so close to the end of the text
+// The reading rules, bounds-checked: a key found so close to the end of the text
 // that its value would start at or past the end reads as absent (false).
 // "uuid": up to 32 characters from 7 after the key.
 bool readUuid(const std::string& text, std::string& uuid);

@@ -7,14 +7,28 @@ const uint8_t kPadding[64] = {0x80};
 
 // Shift amounts of RFC 1321.
 enum {
-    S11 = 7, S12 = 12, S13 = 17, S14 = 22,
-    S21 = 5, S22 = 9, S23 = 14, S24 = 20,
-    S31 = 4, S32 = 11, S33 = 16, S34 = 23,
-    S41 = 6, S42 = 10, S43 = 15, S44 = 21
+    S11 = 7,
+    S12 = 12,
+    S13 = 17,
+    S14 = 22,
+    S21 = 5,
+    S22 = 9,
+    S23 = 14,
+    S24 = 20,
+    S31 = 4,
+    S32 = 11,
+    S33 = 16,
+    S34 = 23,
+    S41 = 6,
+    S42 = 10,
+    S43 = 15,
+    S44 = 21
 };
 } // namespace
 
-MD5::MD5() { reset(); }
+MD5::MD5() {
+    reset();
+}
 
 MD5::MD5(const std::string& text) {
     reset();
@@ -191,4 +205,6 @@ void MD5::processBlock(const uint8_t block[64]) {
     std::memset(x, 0, sizeof x);
 }
 
-std::string md5Hex(const std::string& text) { return MD5(text).hexText(); }
+std::string md5Hex(const std::string& text) {
+    return MD5(text).hexText();
+}

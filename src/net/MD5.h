@@ -1,4 +1,4 @@
-// Part 2.103: the MD5 message digest of RFC 1321 over the bytes of a string.
+// The MD5 message digest of RFC 1321 over the bytes of a string.
 #pragma once
 
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <string>
 
 class MD5 {
-public:
+  public:
     MD5();
     // reset, append the text's bytes, finish.
     explicit MD5(const std::string& text);
@@ -20,7 +20,7 @@ public:
     const uint8_t* digest() const { return m_digest; }
     bool isFinished() const { return m_finished; }
 
-private:
+  private:
     void processBlock(const uint8_t block[64]);
 
     static void bytesToWords(uint32_t* output, const uint8_t* input, size_t length);

@@ -1,10 +1,10 @@
-// Part 2.101: a POSIX mutex of a chosen kind whose failures become ThreadException.
+// A POSIX mutex of a chosen kind whose failures become ThreadException.
 #pragma once
 
 #include <pthread.h>
 
 class MutualExclusion {
-public:
+  public:
     enum { kNormal = 0, kRecursive = 1, kErrorCheck = 2 };
 
     // 0 normal, 1 recursive, 2 error-checking; any other value keeps the platform's default type.
@@ -18,7 +18,7 @@ public:
 
     pthread_mutex_t* nativeHandle() { return &m_mutex; }
 
-private:
+  private:
     MutualExclusion(const MutualExclusion&) = delete;
     MutualExclusion& operator=(const MutualExclusion&) = delete;
 

@@ -1,4 +1,4 @@
-// The fifteen notification names of Part 2.105, exactly as the Part spells them (including
+// The fifteen notification names, exactly as the screens spell them (including
 // "noitficationNoGetIntergal" and "notificationGetIntergal"): the only channel by which request
 // outcomes reach the screens. Observers may use these constants or the literal texts.
 #pragma once

@@ -9,13 +9,15 @@
 
 namespace {
 NotificationTransfer* s_sharedNotificationTransfer = nullptr;
-// The Part's interval: 1/60 s as the float 0.016666668.
+// The flush interval: 1/60 s as the float 0.016666668.
 const float kFlushInterval = 1.0f / 60.0f;
 } // namespace
 
 NotificationTransfer::NotificationTransfer() : m_mutex(MutualExclusion::kNormal) {}
 
-NotificationTransfer::~NotificationTransfer() { discardPending(); }
+NotificationTransfer::~NotificationTransfer() {
+    discardPending();
+}
 
 NotificationTransfer* NotificationTransfer::sharedNotificationTransfer() {
     if (!s_sharedNotificationTransfer) {
@@ -25,7 +27,9 @@ NotificationTransfer* NotificationTransfer::sharedNotificationTransfer() {
     return s_sharedNotificationTransfer;
 }
 
-bool NotificationTransfer::init() { return cc::CCNode::init(); }
+bool NotificationTransfer::init() {
+    return cc::CCNode::init();
+}
 
 void NotificationTransfer::scheduleFlush() {
     NotificationTransfer* self = sharedNotificationTransfer();
@@ -33,8 +37,8 @@ void NotificationTransfer::scheduleFlush() {
     if (scheduler->isScheduled(schedule_selector(NotificationTransfer::postNotifications), self)) {
         return;
     }
-    scheduler->scheduleSelector(schedule_selector(NotificationTransfer::postNotifications), self, kFlushInterval,
-                                kCCRepeatForever, 0.0f, false);
+    scheduler->scheduleSelector(schedule_selector(NotificationTransfer::postNotifications), self,
+                                kFlushInterval, kCCRepeatForever, 0.0f, false);
 }
 
 void NotificationTransfer::freeItem(notificationStruct& item) {

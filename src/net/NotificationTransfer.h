@@ -1,4 +1,4 @@
-// Part 2.102: the main-thread hand-off. Any thread queues a notification name (and optionally an
+// The main-thread hand-off. Any thread queues a notification name (and optionally an
 // engine object) under a mutex; a selector on the engine scheduler drains the queue on the main
 // thread every 1/60 s and posts each item through the engine's notification centre.
 #pragma once
@@ -11,10 +11,10 @@
 #include <vector>
 
 class NotificationTransfer : public cc::CCNode {
-public:
+  public:
     struct notificationStruct {
-        char* name;              // owned copy of the name
-        cc::CCObject* object;    // engine copy of the posted object, or null
+        char* name;           // owned copy of the name
+        cc::CCObject* object; // engine copy of the posted object, or null
     };
 
     static NotificationTransfer* sharedNotificationTransfer();
@@ -31,7 +31,7 @@ public:
     void ClearMutex() { m_mutex.Unlock(); }
 
     // Schedules postNotifications on the director's scheduler every 1/60 s, repeating for ever,
-    // not paused, as the launch handler does (Part 4.101); does nothing when already scheduled.
+    // not paused, as the launch handler does; does nothing when already scheduled.
     // Tests call it again after an engine reset.
     static void scheduleFlush();
     // Items waiting for the next flush (for tests).
@@ -39,7 +39,7 @@ public:
     // Drops every waiting item without delivering it (for tests between cases).
     void discardPending();
 
-private:
+  private:
     NotificationTransfer();
     NotificationTransfer(const NotificationTransfer&) = delete;
     NotificationTransfer& operator=(const NotificationTransfer&) = delete;

@@ -19,10 +19,10 @@ namespace {
 
 typedef std::vector<std::pair<std::string, std::string>> Params;
 
-// GameManager has no lock (Part 1.101). Calls may run at the same time (Part 2.106), so the
+// GameManager has no lock. Calls may run at the same time, so the
 // request threads take this lock around their own reads and writes of its fields; the main
 // thread sets the inputs before it starts a call and reads the outputs in the notification
-// handler, ordered by thread creation and by the hand-off mutex (Part 2.102).
+// handler, ordered by thread creation and by the hand-off mutex.
 std::mutex g_gameManagerMutex;
 
 std::string sessionKey() {
@@ -31,22 +31,24 @@ std::string sessionKey() {
 }
 
 enum class Outcome {
-    Silent,  // the reply file could not be opened: nothing sent, nothing reported
-    Failed,  // the transfer failed (refused, time-out, truncated, ...)
-    Replied  // a body was received (whatever the HTTP status)
+    Silent, // the reply file could not be opened: nothing sent, nothing reported
+    Failed, // the transfer failed (refused, time-out, truncated, ...)
+    Replied // a body was received (whatever the HTTP status)
 };
 
 struct Call {
-    const char* name;        // class name, for the log
+    const char* name; // class name, for the log
     const char* method;
     const char* replyFile;
     bool post;
     bool withSessionKey;
-    std::string parameterText; // the signed parameters as the Part composes them
-    Params urlParams;          // name and raw value, in the Part's URL order
+    std::string parameterText; // the signed parameters as the protocol composes them
+    Params urlParams;          // name and raw value, in the protocol's URL order
 };
 
-void post(const char* name) { NotificationTransfer::sharedNotificationTransfer()->postNotification(name, nullptr); }
+void post(const char* name) {
+    NotificationTransfer::sharedNotificationTransfer()->postNotification(name, nullptr);
+}
 
 std::string replyPath(const char* file) {
     std::lock_guard<std::mutex> lock(g_gameManagerMutex);
@@ -58,7 +60,7 @@ template <class F> void withGameManager(F f) {
     f(GameManager::sharedGameManager());
 }
 
-// Steps 6-9 of the Part's work: sign, compose, transfer. The body is returned in reply.
+// The common tail of every call: sign, compose, transfer. The body is returned in reply.
 Outcome perform(const Call& call, long requestTime, std::string& reply) {
     GameServerSettings s = GameServerApi::settings();
     std::string sign = md5Hex(GameServerApi::signedText(s.appSecret, call.parameterText));
@@ -67,9 +69,11 @@ Outcome perform(const Call& call, long requestTime, std::string& reply) {
     for (const auto& p : call.urlParams) {
         encoded.emplace_back(p.first, GameManager::urlEncode(p.second));
     }
-    std::string url = GameServerApi::composeUrl(s, call.method, call.withSessionKey,
-                                                GameManager::urlEncode(sessionKey()), requestTime, sign, encoded);
-    GameServerApi::TransferResult r = GameServerApi::performTransfer(s, url, call.post, replyPath(call.replyFile));
+    std::string url =
+        GameServerApi::composeUrl(s, call.method, call.withSessionKey, GameManager::urlEncode(sessionKey()),
+                                  requestTime, sign, encoded);
+    GameServerApi::TransferResult r =
+        GameServerApi::performTransfer(s, url, call.post, replyPath(call.replyFile));
     if (!r.fileOpened) {
         cc::CCLog("%s: the reply file %s cannot be opened; no request made", call.name, call.replyFile);
         return Outcome::Silent;
@@ -82,8 +86,10 @@ Outcome perform(const Call& call, long requestTime, std::string& reply) {
     return Outcome::Replied;
 }
 
-// Step 1 of the Part's work: nobody joins the request threads.
-void detachSelf() { pthread_detach(pthread_self()); }
+// Threads are detached: nobody joins the request threads.
+void detachSelf() {
+    pthread_detach(pthread_self());
+}
 
 } // namespace
 
@@ -105,7 +111,7 @@ int GetSessionKey::run() {
         }
     }
     m_requestTime = static_cast<long>(std::time(nullptr));
-    Call call{"GetSessionKey", RequestMethods::kSession, ReplyFiles::kSession, false, false,
+    Call call{"GetSessionKey",         RequestMethods::kSession,         ReplyFiles::kSession, false, false,
               "time=365&uuid=" + uuid, {{"uuid", uuid}, {"time", "365"}}};
     std::string reply;
     switch (perform(call, m_requestTime, reply)) {
@@ -122,7 +128,7 @@ int GetSessionKey::run() {
         withGameManager([&](GameManager* gm) { gm->setSessionKey(key); });
         post(NetNotifications::kGetSessionKey);
     } else {
-        // Left open by the Part: reported as the call's failure so that no screen waits for ever.
+        // Reported as the call's failure so that no screen waits for ever.
         cc::CCLog("GetSessionKey: the reply holds no uuid");
         post(NetNotifications::kNotGetSessionKey);
     }
@@ -132,7 +138,7 @@ int GetSessionKey::run() {
 int GetLogInState::run() {
     detachSelf();
     m_requestTime = static_cast<long>(std::time(nullptr));
-    Call call{"GetLogInState", RequestMethods::kLogInState, ReplyFiles::kLogInState, false, true,
+    Call call{"GetLogInState",  RequestMethods::kLogInState, ReplyFiles::kLogInState, false, true,
               "login_method=1", {{"login_method", "1"}}};
     std::string reply;
     switch (perform(call, m_requestTime, reply)) {
@@ -163,8 +169,13 @@ int LogIn::run() {
         password = gm->getLogInPassword();
     });
     m_requestTime = static_cast<long>(std::time(nullptr));
-    Call call{"LogIn", RequestMethods::kLogIn, ReplyFiles::kLogIn, true, true,
-              "login_status=1&pwd=" + GameManager::urlEncode(password) + "&user_name=" + GameManager::urlEncode(account),
+    Call call{"LogIn",
+              RequestMethods::kLogIn,
+              ReplyFiles::kLogIn,
+              true,
+              true,
+              "login_status=1&pwd=" + GameManager::urlEncode(password) +
+                  "&user_name=" + GameManager::urlEncode(account),
               {{"user_name", account}, {"pwd", password}, {"login_status", "1"}}};
     std::string reply;
     switch (perform(call, m_requestTime, reply)) {
@@ -199,7 +210,11 @@ int Register::run() {
     });
     const std::string site = "zerantu";
     m_requestTime = static_cast<long>(std::time(nullptr));
-    Call call{"Register", RequestMethods::kRegister, ReplyFiles::kRegister, true, true,
+    Call call{"Register",
+              RequestMethods::kRegister,
+              ReplyFiles::kRegister,
+              true,
+              true,
               "account=" + GameManager::urlEncode(account) + "&pwd=" + GameManager::urlEncode(password) +
                   "&website_id=" + GameManager::urlEncode(site),
               {{"account", account}, {"pwd", password}, {"website_id", site}}};
@@ -241,7 +256,7 @@ int Register::run() {
 int GetIntegral::run() {
     detachSelf();
     m_requestTime = static_cast<long>(std::time(nullptr));
-    Call call{"GetIntegral", RequestMethods::kGetIntegral, ReplyFiles::kGetIntegral, false, true,
+    Call call{"GetIntegral",   RequestMethods::kGetIntegral, ReplyFiles::kGetIntegral, false, true,
               "date=20140601", {{"date", "20140601"}}};
     std::string reply;
     switch (perform(call, m_requestTime, reply)) {
@@ -258,7 +273,7 @@ int GetIntegral::run() {
         withGameManager([&](GameManager* gm) { gm->setIntegral(points); });
         post(NetNotifications::kGetIntegral);
     }
-    // A reply without "Integral" posts nothing and leaves the points unchanged (Part 2.105).
+    // A reply without "Integral" posts nothing and leaves the points unchanged.
     return 0;
 }
 
@@ -269,8 +284,13 @@ int UpdateIntegral::run() {
     int upload = 0;
     withGameManager([&](GameManager* gm) { upload = gm->getUpdateIntegral(); });
     std::snprintf(n, sizeof n, "%d", upload);
-    Call call{"UpdateIntegral", RequestMethods::kUpdateIntegral, ReplyFiles::kUpdateIntegral, false, true,
-              std::string("integral=") + n, {{"integral", n}}};
+    Call call{"UpdateIntegral",
+              RequestMethods::kUpdateIntegral,
+              ReplyFiles::kUpdateIntegral,
+              false,
+              true,
+              std::string("integral=") + n,
+              {{"integral", n}}};
     std::string reply;
     if (perform(call, m_requestTime, reply) != Outcome::Replied) {
         return 0; // fire and forget: nothing is reported

@@ -1,5 +1,5 @@
-// Part 2.105: the six server calls, one call per object and worker thread. Each composes its
-// signed request (Part 2.104), performs it into its reply file in the writable directory, reads
+// The six server calls, one call per object and worker thread. Each composes its
+// signed request, performs it into its reply file in the writable directory, reads
 // the reply, writes what it learned into GameManager and posts the outcome through
 // NotificationTransfer (names in NetNotifications.h). Screens start them through DownLoadManager.
 #pragma once
@@ -8,7 +8,7 @@
 
 #include <ctime>
 
-// Method names and reply files (Part 2.105).
+// Method names and reply files.
 namespace RequestMethods {
 const char* const kSession = "org.zerantu.user.session";
 const char* const kLogInState = "org.zerantu.user.loginauth";
@@ -27,20 +27,20 @@ const char* const kGetIntegral = "getIntegral.ini";
 const char* const kUpdateIntegral = "updateIntegral.ini";
 } // namespace ReplyFiles
 
-#define TS_DECLARE_REQUEST_THREAD(Name)                          \
-    class Name : public ThreadBase {                             \
-    public:                                                      \
-        Name() : m_requestTime(0) {}                             \
-        ~Name() override { waitForExit(); }                      \
-        long getRequestTime() const { return m_requestTime; }    \
-                                                                 \
-    protected:                                                   \
-        int beforeRun() override { return 0; }                   \
-        int run() override;                                      \
-        void afterRun() override {}                              \
-                                                                 \
-    private:                                                     \
-        long m_requestTime;                                      \
+#define TS_DECLARE_REQUEST_THREAD(Name)                                                                      \
+    class Name : public ThreadBase {                                                                         \
+      public:                                                                                                \
+        Name() : m_requestTime(0) {}                                                                         \
+        ~Name() override { waitForExit(); }                                                                  \
+        long getRequestTime() const { return m_requestTime; }                                                \
+                                                                                                             \
+      protected:                                                                                             \
+        int beforeRun() override { return 0; }                                                               \
+        int run() override;                                                                                  \
+        void afterRun() override {}                                                                          \
+                                                                                                             \
+      private:                                                                                               \
+        long m_requestTime;                                                                                  \
     };
 
 // Opens a server session: sends the uuid of the previous session reply ("12345" the first

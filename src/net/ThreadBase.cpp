@@ -7,11 +7,15 @@ namespace {
 std::atomic<ThreadBase::CreateFunction> g_create{nullptr};
 }
 
-void ThreadBase::setCreateFunctionForTesting(CreateFunction fn) { g_create.store(fn); }
+void ThreadBase::setCreateFunctionForTesting(CreateFunction fn) {
+    g_create.store(fn);
+}
 
 ThreadBase::ThreadBase() : m_thread(), m_running(false), m_finished(false), m_started(false) {}
 
-ThreadBase::~ThreadBase() { waitForExit(); }
+ThreadBase::~ThreadBase() {
+    waitForExit();
+}
 
 void ThreadBase::start() {
     CreateFunction create = g_create.load();
@@ -45,7 +49,7 @@ void ThreadBase::onThreadExit() {
     m_condition.LockMutEx();
     m_running = false;
     m_finished = true;
-    m_condition.Broadcast(); // the Part signals; a broadcast also wakes a second waiter
+    m_condition.Broadcast(); // a signal would do; a broadcast also wakes a second waiter
     m_condition.UnlockMutEx();
 }
 

@@ -1,4 +1,4 @@
-// Part 2.101: a thread object with a three-step body (beforeRun, run, afterRun) and a "running"
+// A thread object with a three-step body (beforeRun, run, afterRun) and a "running"
 // flag that an owner can wait on.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <pthread.h>
 
 class ThreadBase {
-public:
+  public:
     ThreadBase();
     // Waits until the body has finished (waitForExit), then the condition is destroyed.
     // A subclass's own destructor runs before this one, while the body may still call its
@@ -41,19 +41,19 @@ public:
     typedef int (*CreateFunction)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static void setCreateFunctionForTesting(CreateFunction fn);
 
-protected:
+  protected:
     virtual int beforeRun() { return 0; }
     virtual int run() { return 0; }
     virtual void afterRun() {}
 
-private:
+  private:
     ThreadBase(const ThreadBase&) = delete;
     ThreadBase& operator=(const ThreadBase&) = delete;
 
     pthread_t m_thread;
     Condition m_condition;
     bool m_running;
-    // Additions to the Part's fields, for reclaiming finished objects (Part 2.106).
+    // Additions to the original fields, for reclaiming finished objects.
     bool m_finished;
     bool m_started;
 };

@@ -65,4 +65,6 @@ ThreadException& ThreadException::operator=(const ThreadException& other) {
     return *this;
 }
 
-ThreadException::~ThreadException() { delete[] m_message; }
+ThreadException::~ThreadException() {
+    delete[] m_message;
+}

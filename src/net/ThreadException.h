@@ -1,9 +1,9 @@
-// Part 2.101: the one exception type of the system, an error code with a fixed message text.
+// The one exception type of the system, an error code with a fixed message text.
 #pragma once
 
 class ThreadException {
-public:
-    // Codes of the table of Part 2.101; only these are ever constructed.
+  public:
+    // The error codes; only these are ever constructed.
     enum {
         kUnknownMutexError = 0,
         kAlreadyLocked = 1,
@@ -26,7 +26,7 @@ public:
     // The fixed text of a code, without the line feed; codes outside the table give the code-6 text.
     static const char* textOf(int code);
 
-private:
+  private:
     int m_code;
     char* m_message;
 };

@@ -213,7 +213,7 @@ TEST_F(GameReadersTest, TowerAndBulletTablesHaveEveryRowTheBattleAsksFor) {
     }
 }
 
-TEST_F(GameReadersTest, DifficultyRowsOneToThreeAndARereadReplacesThem) {
+TEST_F(GameReadersTest, DifficultyRowsOneToThreeSurviveARereading) {
     ASSERT_NE(AnalysisDifficultXML::create("conf/Difficult.xml"), nullptr);
     // The difficulty screen reads the file every time it opens.
     ASSERT_NE(AnalysisDifficultXML::create("conf/Difficult.xml"), nullptr);

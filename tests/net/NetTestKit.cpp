@@ -16,17 +16,20 @@ namespace nettest {
 
 const std::vector<std::string>& allNames() {
     static const std::vector<std::string> names = {
-        NetNotifications::kGetSessionKey,  NetNotifications::kNotGetSessionKey, NetNotifications::kGetLogInState,
-        NetNotifications::kNotGetLogInState, NetNotifications::kLogIn,         NetNotifications::kLogInError,
-        NetNotifications::kNotLogIn,       NetNotifications::kRegister,         NetNotifications::kRegisterFail,
-        NetNotifications::kRegisterFail3,  NetNotifications::kRegisterFail4,    NetNotifications::kRegisterFail5,
-        NetNotifications::kRegisterError,  NetNotifications::kGetIntegral,      NetNotifications::kNoGetIntegral,
+        NetNotifications::kGetSessionKey, NetNotifications::kNotGetSessionKey,
+        NetNotifications::kGetLogInState, NetNotifications::kNotGetLogInState,
+        NetNotifications::kLogIn,         NetNotifications::kLogInError,
+        NetNotifications::kNotLogIn,      NetNotifications::kRegister,
+        NetNotifications::kRegisterFail,  NetNotifications::kRegisterFail3,
+        NetNotifications::kRegisterFail4, NetNotifications::kRegisterFail5,
+        NetNotifications::kRegisterError, NetNotifications::kGetIntegral,
+        NetNotifications::kNoGetIntegral,
     };
     return names;
 }
 
 class Deliveries::Observer : public cc::CCObject {
-public:
+  public:
     Observer(Deliveries* owner, std::string name) : m_owner(owner), m_name(std::move(name)) {
         cc::CCNotificationCenter::sharedNotificationCenter()->addObserver(
             this, callfuncO_selector(Deliveries::Observer::onNotification), m_name.c_str(), nullptr);
@@ -36,7 +39,7 @@ public:
         m_owner->m_entries.push_back(Entry{m_name, std::this_thread::get_id(), object});
     }
 
-private:
+  private:
     Deliveries* m_owner;
     std::string m_name;
 };
@@ -83,7 +86,9 @@ bool pumpUntil(const std::function<bool()>& pred, double seconds) {
     return true;
 }
 
-void pumpFrames(int n) { cc::TestHooks::step(1.0f / 60.0f, n); }
+void pumpFrames(int n) {
+    cc::TestHooks::step(1.0f / 60.0f, n);
+}
 
 RawHttpPeer::RawHttpPeer(std::string response, bool stall) : m_stall(stall), m_response(std::move(response)) {
     m_listen = socket(AF_INET, SOCK_STREAM, 0);
@@ -131,7 +136,8 @@ void RawHttpPeer::loop() {
         std::string head;
         char buf[4096];
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (head.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline && !m_stop) {
+        while (head.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+               !m_stop) {
             pollfd q{fd, POLLIN, 0};
             if (poll(&q, 1, 20) <= 0) {
                 continue;
@@ -182,8 +188,9 @@ int closedPort() {
 }
 
 std::string httpReply(const std::string& status, const std::string& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 std::string queryValue(const std::string& requestLine, const std::string& name) {

@@ -13,19 +13,19 @@
 
 namespace nettest {
 
-// Every notification name of Part 2.105.
+// Every notification name.
 const std::vector<std::string>& allNames();
 
 // Observes names through the engine's notification centre and records each delivery with its
 // thread, so tests can tell that it came on the main thread, through the flush.
 class Deliveries {
-public:
+  public:
     struct Entry {
         std::string name;
         std::thread::id thread;
         cc::CCObject* object;
     };
-    Deliveries();                              // observes allNames()
+    Deliveries(); // observes allNames()
     explicit Deliveries(const std::vector<std::string>& names);
     ~Deliveries();
     std::vector<Entry> entries() const { return m_entries; }
@@ -34,7 +34,7 @@ public:
     size_t count(const std::string& name) const;
     void clear() { m_entries.clear(); }
 
-private:
+  private:
     class Observer;
     std::vector<Observer*> m_observers;
     std::vector<Entry> m_entries;
@@ -49,14 +49,14 @@ void pumpFrames(int n);
 // head, records its request line, then answers with `response` as raw bytes and closes, or
 // (stall) holds the connection open without answering until it is destroyed.
 class RawHttpPeer {
-public:
+  public:
     explicit RawHttpPeer(std::string response, bool stall = false);
     ~RawHttpPeer();
     int port() const { return m_port; }
     std::vector<std::string> requestLines();
     void setResponse(const std::string& response);
 
-private:
+  private:
     void loop();
     int m_listen = -1;
     int m_port = 0;

@@ -69,14 +69,18 @@ void RequestTest::writeReply(const char* name, const std::string& text) const {
     out << text;
 }
 
-std::vector<std::string> RequestTest::runCall(ThreadBase* (*getter)(DownLoadManager*), void (DownLoadManager::*create)(),
+std::vector<std::string> RequestTest::runCall(ThreadBase* (*getter)(DownLoadManager*),
+                                              void (DownLoadManager::*create)(),
                                               void (DownLoadManager::*start)(), bool expectNotification) {
     size_t before = deliveries->count();
     (manager->*create)();
     ThreadBase* call = getter(manager);
     (manager->*start)();
     bool ended = nettest::pumpUntil(
-        [&] { return (!call->wasStarted() || call->hasFinished()) && (!expectNotification || deliveries->count() > before); },
+        [&] {
+            return (!call->wasStarted() || call->hasFinished()) &&
+                   (!expectNotification || deliveries->count() > before);
+        },
         20);
     EXPECT_TRUE(ended) << "the call did not end (or its notification did not arrive) in time";
     if (!expectNotification) {
@@ -96,11 +100,12 @@ std::vector<std::string> RequestTest::logInState(bool expect) {
                    &DownLoadManager::createGetLogInState, &DownLoadManager::startGetLogInState, expect);
 }
 
-std::vector<std::string> RequestTest::logIn(const std::string& account, const std::string& password, bool expect) {
+std::vector<std::string> RequestTest::logIn(const std::string& account, const std::string& password,
+                                            bool expect) {
     gm->setLogInAccount(account);
     gm->setLogInPassword(password);
-    return runCall([](DownLoadManager* m) -> ThreadBase* { return m->getLogInCall(); }, &DownLoadManager::createLogIn,
-                   &DownLoadManager::startLogIn, expect);
+    return runCall([](DownLoadManager* m) -> ThreadBase* { return m->getLogInCall(); },
+                   &DownLoadManager::createLogIn, &DownLoadManager::startLogIn, expect);
 }
 
 std::vector<std::string> RequestTest::registration(const std::string& account, const std::string& password,

@@ -15,7 +15,7 @@
 #include <string>
 
 class RequestTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -46,9 +46,10 @@ protected:
     DownLoadManager* manager = nullptr;
     std::unique_ptr<nettest::Deliveries> deliveries;
 
-private:
-    std::vector<std::string> runCall(ThreadBase* (*getter)(DownLoadManager*), void (DownLoadManager::*create)(),
-                                     void (DownLoadManager::*start)(), bool expectNotification);
+  private:
+    std::vector<std::string> runCall(ThreadBase* (*getter)(DownLoadManager*),
+                                     void (DownLoadManager::*create)(), void (DownLoadManager::*start)(),
+                                     bool expectNotification);
     std::string m_dir;
     GameServerSettings m_settings;
 };

@@ -1,4 +1,4 @@
-// Part 2.104: the reading rules (bounds-checked), the URL and signed text, the settings file.
+// The reading rules (bounds-checked), the URL and signed text, the settings file.
 #include "GameManager.h"
 #include "GameServerApi.h"
 #include "MD5.h"
@@ -62,11 +62,13 @@ TEST(ReadingRules, Integral) {
     EXPECT_EQ(77, points);
     ASSERT_TRUE(readIntegral("{\"Integral\":0,\"code\":\"0\"}", points));
     EXPECT_EQ(0, points);
-    ASSERT_TRUE(readIntegral("{\"code\":\"0\",\"Integral\":42}", points)) << "only a code after the key ends it";
+    ASSERT_TRUE(readIntegral("{\"code\":\"0\",\"Integral\":42}", points))
+        << "only a code after the key ends it";
     EXPECT_EQ(42, points);
     EXPECT_FALSE(readIntegral("{\"Integral\":", points));
     EXPECT_FALSE(readIntegral("{\"status\":1}", points));
-    ASSERT_TRUE(readIntegral("{\"Integral\":99999999999999,\"code\":\"0\"}", points)) << "clamped, no overflow";
+    ASSERT_TRUE(readIntegral("{\"Integral\":99999999999999,\"code\":\"0\"}", points))
+        << "clamped, no overflow";
     EXPECT_EQ(2147483647, points);
 }
 
@@ -83,14 +85,17 @@ TEST(RequestComposition, UrlOrderAndTheSessionCallWithoutSessionKey) {
     GameServerSettings s;
     s.host = "example.test";
     s.port = 8080;
-    std::string url = composeUrl(s, "org.zerantu.user.loginauth", true, "KEY", 1400000000, "SIGN", {{"login_method", "1"}});
+    std::string url =
+        composeUrl(s, "org.zerantu.user.loginauth", true, "KEY", 1400000000, "SIGN", {{"login_method", "1"}});
     EXPECT_EQ("http://example.test:8080/gateway/router?app_key=" + s.appKey +
                   "&method=org.zerantu.user.loginauth&session_key=KEY&timestamp=1400000000"
                   "&v=v1.0&format=json&sign_method=md5&sign=SIGN&login_method=1",
               url);
-    url = composeUrl(s, "org.zerantu.user.session", false, "", 365, "S", {{"uuid", "12345"}, {"time", "365"}});
+    url =
+        composeUrl(s, "org.zerantu.user.session", false, "", 365, "S", {{"uuid", "12345"}, {"time", "365"}});
     EXPECT_EQ(std::string::npos, url.find("session_key"));
-    EXPECT_NE(std::string::npos, url.find("&timestamp=365&v=v1.0&format=json&sign_method=md5&sign=S&uuid=12345&time=365"));
+    EXPECT_NE(std::string::npos,
+              url.find("&timestamp=365&v=v1.0&format=json&sign_method=md5&sign=S&uuid=12345&time=365"));
 }
 
 TEST(RequestComposition, SignedTextWrapsTheParametersInTheSecretAndGrowsWithoutLimit) {

@@ -1,4 +1,4 @@
-// Part 2.103: MD5 against the RFC 1321 test suite and against OpenSSL's EVP MD5.
+// MD5 against the RFC 1321 test suite and against OpenSSL's EVP MD5.
 #include "MD5.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Part 2.102: the main-thread hand-off, driven through the engine's frame stepping.
+// The main-thread hand-off, driven through the engine's frame stepping.
 #include "NetTestKit.h"
 #include "NotificationTransfer.h"
 
@@ -18,7 +18,7 @@ using nettest::Deliveries;
 namespace {
 
 class HandOffTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         transfer = NotificationTransfer::sharedNotificationTransfer();
@@ -111,7 +111,7 @@ TEST_F(HandOffTest, ANameNobodyObservesIsDroppedFromTheQueue) {
 
 // A handler that posts again: delivered by the next flush, and the main thread does not block.
 class Reposter : public cc::CCObject {
-public:
+  public:
     int calls = 0;
     void onA(cc::CCObject*) {
         ++calls;
@@ -122,7 +122,8 @@ public:
 TEST_F(HandOffTest, AHandlerMayPostWithoutBlockingAndItsPostWaitsForTheNextFlush) {
     Deliveries d({"B"});
     Reposter r;
-    cc::CCNotificationCenter::sharedNotificationCenter()->addObserver(&r, callfuncO_selector(Reposter::onA), "A", nullptr);
+    cc::CCNotificationCenter::sharedNotificationCenter()->addObserver(&r, callfuncO_selector(Reposter::onA),
+                                                                      "A", nullptr);
     transfer->postNotification("A", nullptr);
     nettest::pumpFrames(1);
     EXPECT_EQ(1, r.calls);

@@ -59,7 +59,8 @@ TEST_F(NetFaults, Http500WithAnErrorPage) {
     EXPECT_EQ(Names{N::kNotGetSessionKey}, session()) << "no uuid: reported as the call's failure";
     EXPECT_EQ("keep", gm->getSessionKey());
     EXPECT_EQ(Names{N::kNotGetLogInState}, logInState());
-    EXPECT_EQ(Names{N::kLogInError}, logIn("13800138000", "secret12")) << "a reply without a code (Part 2.105)";
+    EXPECT_EQ(Names{N::kLogInError}, logIn("13800138000", "secret12"))
+        << "a reply without a code";
     EXPECT_EQ(Names{N::kRegisterFail}, registration("13800138000", "secret12"));
     gm->setIntegral(9);
     EXPECT_EQ(Names{}, getIntegral(false)) << "no Integral: nothing posted, points unchanged";
@@ -69,7 +70,8 @@ TEST_F(NetFaults, Http500WithAnErrorPage) {
 
 TEST_F(NetFaults, ATruncatedBodyIsATransferFailureEvenIfItsStartLooksLikeSuccess) {
     std::string cut = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 200\r\n\r\n"
-                      "{\"code\":\"0\",\"uuid\":\"0123456789abcdef0123456789abcdef\",\"status\":1,\"Integral\":50,\"code\":\"0\"";
+                      "{\"code\":\"0\",\"uuid\":\"0123456789abcdef0123456789abcdef\",\"status\":1,"
+                      "\"Integral\":50,\"code\":\"0\"";
     RawHttpPeer peer(cut);
     useServer(peer.port());
     EXPECT_EQ(Names{N::kNotGetSessionKey}, session());
@@ -105,7 +107,8 @@ TEST_F(NetFaults, KeysTooCloseToTheEndReadAsAbsent) {
 TEST_F(NetFaults, UndefinedOutcomesOfThePartAreReportedAsFailures) {
     RawHttpPeer peer(nettest::httpReply("200 OK", "{\"code\":\"100002\"}"));
     useServer(peer.port());
-    EXPECT_EQ(Names{N::kNotLogIn}, logIn("13800138000", "secret12")) << "a login code other than 0 and 100001";
+    EXPECT_EQ(Names{N::kNotLogIn}, logIn("13800138000", "secret12"))
+        << "a login code other than 0 and 100001";
     EXPECT_EQ(Names{N::kRegisterFail}, registration("13800138000", "secret12")) << "Part: any other code";
 }
 
@@ -147,7 +150,7 @@ TEST_F(NetFaults, ARequestOnTheWireIsSignedOverEncodedValuesAndCarriesThemEncode
     GameServerSettings s;
     EXPECT_EQ(md5Hex(s.appSecret + "login_status=1&pwd=" + encPwd + "&user_name=" + encUser + s.appSecret),
               nettest::queryValue(line, "sign"));
-    // The common parameters in the Part's order, then the call's own in its URL order.
+    // The common parameters in the protocol's order, then the call's own in its URL order.
     size_t q = line.find('?');
     std::string query = line.substr(q + 1, line.rfind(' ') - q - 1);
     EXPECT_EQ(0u, query.find("app_key=" + s.appKey + "&method=org.zerantu.user.login&session_key=" +
@@ -174,9 +177,11 @@ TEST_F(NetFaults, TheSessionCallSends12345FirstAndThePreviousUuidNext) {
     EXPECT_EQ("365", nettest::queryValue(lines[0], "time"));
     EXPECT_EQ("", nettest::queryValue(lines[0], "session_key"));
     EXPECT_EQ(std::string::npos, lines[0].find("session_key"));
-    EXPECT_EQ(md5Hex(s.appSecret + "time=365&uuid=12345" + s.appSecret), nettest::queryValue(lines[0], "sign"));
+    EXPECT_EQ(md5Hex(s.appSecret + "time=365&uuid=12345" + s.appSecret),
+              nettest::queryValue(lines[0], "sign"));
     EXPECT_EQ(uuid, nettest::queryValue(lines[1], "uuid"));
-    EXPECT_EQ(md5Hex(s.appSecret + "time=365&uuid=" + uuid + s.appSecret), nettest::queryValue(lines[1], "sign"));
+    EXPECT_EQ(md5Hex(s.appSecret + "time=365&uuid=" + uuid + s.appSecret),
+              nettest::queryValue(lines[1], "sign"));
     // After a failed call the file is empty again, so the next call starts over with 12345.
     useServer(nettest::closedPort());
     ASSERT_EQ(Names{N::kNotGetSessionKey}, session());
@@ -217,7 +222,9 @@ TEST_F(NetFaults, AReplyFileThatCannotBeCreatedEndsTheCallSilentlyWithoutAReques
     EXPECT_EQ(0u, peer.requestLines().size()) << "nothing was sent";
 }
 
-int failingCreate(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; }
+int failingCreate(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
+    return EAGAIN;
+}
 
 TEST_F(NetFaults, AThreadThatCannotBeCreatedIsReportedAsTheCallsFailure) {
     useServer(nettest::closedPort());

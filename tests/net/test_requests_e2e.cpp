@@ -18,7 +18,7 @@ using Names = std::vector<std::string>;
 namespace {
 
 class NetEndToEnd : public RequestTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         dir = new servertest::ScratchDir();
         server = new servertest::ServerProcess(dir->file("e2e.db"));
@@ -59,7 +59,8 @@ TEST_F(NetEndToEnd, SessionThenLoginStateThenLoginWithARegisteredAccount) {
     ASSERT_EQ(Names{N::kGetSessionKey}, session());
     std::string key = gm->getSessionKey();
     EXPECT_EQ(32u, key.size());
-    EXPECT_NE(std::string::npos, readReply("session.ini").find(key)) << "the reply file keeps the session reply";
+    EXPECT_NE(std::string::npos, readReply("session.ini").find(key))
+        << "the reply file keeps the session reply";
     ASSERT_EQ(Names{N::kRegister}, registration(account, "secret12"));
 
     ASSERT_EQ(Names{N::kGetSessionKey}, session());
@@ -139,7 +140,8 @@ TEST_F(NetEndToEnd, TheSessionCallSendsThePreviousUuidSoTheOldKeyIsRetired) {
     std::string second = gm->getSessionKey();
     ASSERT_NE(first, second);
     gm->setSessionKey(first);
-    EXPECT_EQ(Names{N::kNotGetLogInState}, logInState()) << "the server retired the key the game sent as uuid";
+    EXPECT_EQ(Names{N::kNotGetLogInState}, logInState())
+        << "the server retired the key the game sent as uuid";
     gm->setSessionKey(second);
     EXPECT_EQ(Names{N::kGetLogInState}, logInState());
 }
@@ -166,9 +168,9 @@ TEST_F(NetEndToEnd, OutcomesArriveOnlyThroughTheFlushAndWaitWhileTheDirectorIsPa
     EXPECT_EQ(std::this_thread::get_id(), deliveries->entries()[0].thread);
 }
 
-// The chain of the login screen (Part 4.120): each notification handler starts the next call.
+// The chain of the login screen: each notification handler starts the next call.
 class LoginChain : public cc::CCObject {
-public:
+  public:
     explicit LoginChain(bool registering) : m_registering(registering) {
         auto* c = cc::CCNotificationCenter::sharedNotificationCenter();
         c->addObserver(this, callfuncO_selector(LoginChain::onSession), N::kGetSessionKey, nullptr);
@@ -191,7 +193,7 @@ public:
         m->startLogIn();
     }
 
-private:
+  private:
     bool m_registering;
 };
 
@@ -215,7 +217,7 @@ TEST_F(NetEndToEnd, TheLoginScreenChainDrivenByNotifications) {
     EXPECT_EQ((Names{N::kGetSessionKey, N::kGetLogInState, N::kLogIn}), deliveries->names());
 }
 
-// Calls of one kind may run at the same time (Part 2.106): many concurrent uploads from one
+// Calls of one kind may run at the same time: many concurrent uploads from one
 // logged-in session, each on its own thread; the server's total is the sum of them all.
 TEST_F(NetEndToEnd, ConcurrentUploadsOfOneKindAllCount) {
     registerAndLogIn(freshMobile(), "secret12");
@@ -225,7 +227,9 @@ TEST_F(NetEndToEnd, ConcurrentUploadsOfOneKindAllCount) {
         manager->createUpdateIntegral();
         manager->startUpdateIntegral();
     }
-    ASSERT_TRUE(nettest::pumpUntil([&] { return manager->reclaimFinished() == 0 && manager->getUpdateIntegralCall()->hasFinished(); }, 30));
+    ASSERT_TRUE(nettest::pumpUntil(
+        [&] { return manager->reclaimFinished() == 0 && manager->getUpdateIntegralCall()->hasFinished(); },
+        30));
     gm->setIntegral(-1);
     ASSERT_EQ(Names{N::kGetIntegral}, getIntegral());
     EXPECT_EQ(3 * kCalls, gm->getIntegral());

@@ -1,4 +1,4 @@
-// Part 2.101: ThreadBase lifecycle and the "running" wait, MutualExclusion kinds and their
+// ThreadBase lifecycle and the "running" wait, MutualExclusion kinds and their
 // exceptions, Condition signalling.
 #include "Condition.h"
 #include "MutualExclusion.h"
@@ -19,7 +19,7 @@
 namespace {
 
 // Tests that misuse a mutex on purpose (unlock by a non-owner, destroy while held) to check the
-// Part's error paths; ThreadSanitizer rightly reports such misuse, so they skip under it.
+// toolkit's error paths; ThreadSanitizer rightly reports such misuse, so they skip under it.
 #if defined(__SANITIZE_THREAD__)
 #define TS_SKIP_UNDER_TSAN() GTEST_SKIP() << "deliberate mutex misuse; reported by ThreadSanitizer"
 #else
@@ -82,7 +82,9 @@ TEST(MutualExclusion, ErrorCheckingUnlockByNonOwnerPrintsAndReturns) {
     std::thread other([&m] { m.Unlock(); });
     other.join();
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::string("异常Error Checking MutEx - Calling Thread does not own this MutEx to Unlock it\n\n"), out);
+    EXPECT_EQ(
+        std::string("异常Error Checking MutEx - Calling Thread does not own this MutEx to Unlock it\n\n"),
+        out);
     // Still owned by this thread: unlocking it here succeeds silently.
     testing::internal::CaptureStdout();
     m.Unlock();
@@ -215,7 +217,7 @@ TEST(Condition, BroadcastWakesAllWaiters) {
 
 // A thread whose steps are recorded; run() can be held at a gate.
 class RecordingThread : public ThreadBase {
-public:
+  public:
     explicit RecordingThread(int beforeResult = 0, int runResult = 0)
         : m_beforeResult(beforeResult), m_runResult(runResult) {}
     ~RecordingThread() override { waitForExit(); } // before this class's parts go
@@ -223,7 +225,7 @@ public:
     std::atomic<bool> gate{true};
     std::atomic<bool> inRun{false};
 
-protected:
+  protected:
     int beforeRun() override {
         ++beforeCalls;
         return m_beforeResult;
@@ -238,7 +240,7 @@ protected:
     }
     void afterRun() override { ++afterCalls; }
 
-private:
+  private:
     int m_beforeResult, m_runResult;
 };
 
@@ -320,7 +322,9 @@ TEST(ThreadBase, DestructorWaitsForTheBody) {
     pthread_join(handle, nullptr);
 }
 
-int failingCreate(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; }
+int failingCreate(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
+    return EAGAIN;
+}
 
 TEST(ThreadBase, StartFailureThrowsCode5) {
     ThreadBase::setCreateFunctionForTesting(&failingCreate);

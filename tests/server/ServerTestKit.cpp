@@ -22,7 +22,9 @@
 // cpp-httplib comes from Debian as a shared library built without ThreadSanitizer, so the
 // synchronisation inside it is invisible to the sanitizer, which then reports races on memory
 // that only the library touches. Those reports are silenced; races in our own code still show.
-extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libcpp-httplib.so\n";
+}
 #endif
 
 namespace servertest {
@@ -46,8 +48,8 @@ ScratchDir::~ScratchDir() {
 }
 
 std::string signedQuery(const std::string& method, const std::string& sessionKey,
-                        const std::vector<std::pair<std::string, std::string>>& params, const std::string& secret,
-                        const std::string& appKey) {
+                        const std::vector<std::pair<std::string, std::string>>& params,
+                        const std::string& secret, const std::string& appKey) {
     bool encode = method == "org.zerantu.user.login" || method == "org.zerantu.user.register";
     std::map<std::string, std::string> sorted(params.begin(), params.end());
     std::string text = secret;
@@ -83,9 +85,8 @@ ServerProcess::~ServerProcess() {
 
 bool ServerProcess::start() {
     std::remove(m_portFile.c_str());
-    std::vector<std::string> args = {TS_SERVER_BINARY, "--address", "127.0.0.1", "--port", "0",
-                                     "--data",          m_dataFile,  "--port-file", m_portFile,
-                                     "--quiet"};
+    std::vector<std::string> args = {TS_SERVER_BINARY, "--address", "127.0.0.1",   "--port",   "0",
+                                     "--data",         m_dataFile,  "--port-file", m_portFile, "--quiet"};
     args.insert(args.end(), m_extraArgs.begin(), m_extraArgs.end());
     pid_t pid = fork();
     if (pid < 0) {
@@ -153,7 +154,8 @@ HttpReply httpGet(int port, const std::string& query, bool post) {
     cli.set_connection_timeout(5, 0);
     cli.set_read_timeout(10, 0);
     std::string target = "/gateway/router?" + query;
-    auto res = post ? cli.Post(target.c_str(), "", "application/x-www-form-urlencoded") : cli.Get(target.c_str());
+    auto res =
+        post ? cli.Post(target.c_str(), "", "application/x-www-form-urlencoded") : cli.Get(target.c_str());
     HttpReply r;
     if (res) {
         r.status = res->status;
@@ -183,7 +185,8 @@ long long jsonNumber(const std::string& body, const std::string& key, long long 
 }
 
 bool GatewayClient::openSession(const std::string& previous) {
-    last = httpGet(m_port, signedQuery("org.zerantu.user.session", "", {{"uuid", previous}, {"time", "365"}}));
+    last =
+        httpGet(m_port, signedQuery("org.zerantu.user.session", "", {{"uuid", previous}, {"time", "365"}}));
     std::string key = jsonString(last.body, "uuid");
     if (key.size() != 32) {
         return false;
@@ -219,8 +222,8 @@ long long GatewayClient::points() {
 }
 
 long long GatewayClient::upload(long long amount) {
-    last = httpGet(m_port,
-                   signedQuery("org.zerantu.user.upIntegral", sessionKey, {{"integral", std::to_string(amount)}}));
+    last = httpGet(m_port, signedQuery("org.zerantu.user.upIntegral", sessionKey,
+                                       {{"integral", std::to_string(amount)}}));
     return jsonNumber(last.body, "Integral");
 }
 

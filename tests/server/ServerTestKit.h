@@ -17,17 +17,17 @@ extern const char* const kAppSecret;
 
 // A fresh scratch directory under the system temp dir, removed by the destructor.
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     const std::string& path() const { return m_path; }
     std::string file(const std::string& name) const { return m_path + "/" + name; }
 
-private:
+  private:
     std::string m_path;
 };
 
-// Builds the query of a call: common parameters in the Part's order, then the method parameters
+// Builds the query of a call: common parameters in the protocol's order, then the method parameters
 // in URL order; values percent-encoded; the signature over the sorted method parameters
 // (values encoded for the login and registration calls).
 std::string signedQuery(const std::string& method, const std::string& sessionKey,
@@ -36,16 +36,16 @@ std::string signedQuery(const std::string& method, const std::string& sessionKey
 
 // The server binary run as a child process.
 class ServerProcess {
-public:
+  public:
     explicit ServerProcess(std::string dataFile, std::vector<std::string> extraArgs = {});
     ~ServerProcess();
-    bool start();           // waits until the port file appears (at most 10 s)
-    void kill(int signal);  // sends the signal and reaps the process
-    int stop();             // SIGTERM, returns the exit status (-1 if it did not exit normally)
+    bool start();          // waits until the port file appears (at most 10 s)
+    void kill(int signal); // sends the signal and reaps the process
+    int stop();            // SIGTERM, returns the exit status (-1 if it did not exit normally)
     int port() const { return m_port; }
     bool running() const { return m_pid > 0; }
 
-private:
+  private:
     std::string m_dataFile;
     std::vector<std::string> m_extraArgs;
     std::string m_portFile;
@@ -62,18 +62,18 @@ HttpReply httpGet(int port, const std::string& query, bool post = false);
 
 // One client of the gateway with its own session.
 class GatewayClient {
-public:
+  public:
     explicit GatewayClient(int port) : m_port(port) {}
     std::string sessionKey;
     bool openSession(const std::string& previous = "12345");
-    int loginState();                                            // status digit, -1 without one
-    std::string login(const std::string& user, const std::string& pwd);  // code text, "" without one
+    int loginState();                                                   // status digit, -1 without one
+    std::string login(const std::string& user, const std::string& pwd); // code text, "" without one
     std::string registerAccount(const std::string& account, const std::string& pwd);
-    long long points();                                          // -1 without "Integral"
-    long long upload(long long amount);                          // new total, -1 without "Integral"
+    long long points();                 // -1 without "Integral"
+    long long upload(long long amount); // new total, -1 without "Integral"
     HttpReply last;
 
-private:
+  private:
     int m_port;
 };
 

@@ -105,7 +105,7 @@ TEST(ServerConfigTest, DefaultsEqualTheGameConfigFile) {
 }
 
 class GatewayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string err;
         config.pbkdf2Iterations = 2000;
@@ -122,10 +122,12 @@ protected:
         return servertest::jsonString(r.body, "uuid");
     }
     GatewayReply reg(const std::string& key, const std::string& account, const std::string& pwd) {
-        return call("org.zerantu.user.register", key, {{"account", account}, {"pwd", pwd}, {"website_id", "zerantu"}});
+        return call("org.zerantu.user.register", key,
+                    {{"account", account}, {"pwd", pwd}, {"website_id", "zerantu"}});
     }
     GatewayReply login(const std::string& key, const std::string& user, const std::string& pwd) {
-        return call("org.zerantu.user.login", key, {{"user_name", user}, {"pwd", pwd}, {"login_status", "1"}});
+        return call("org.zerantu.user.login", key,
+                    {{"user_name", user}, {"pwd", pwd}, {"login_status", "1"}});
     }
 
     servertest::ScratchDir dir;
@@ -170,7 +172,8 @@ TEST_F(GatewayTest, RegistrationCodes) {
 TEST_F(GatewayTest, LoginStateLoginAndPoints) {
     std::string key = newSession();
     ASSERT_EQ("{\"code\":\"0\"}", reg(key, "p@example.com", "a&b #c密").body);
-    EXPECT_EQ("{\"status\":0,\"code\":\"0\"}", call("org.zerantu.user.loginauth", key, {{"login_method", "1"}}).body);
+    EXPECT_EQ("{\"status\":0,\"code\":\"0\"}",
+              call("org.zerantu.user.loginauth", key, {{"login_method", "1"}}).body);
     // Points need a logged-in session.
     GatewayReply r = call("org.zerantu.user.integral", key, {{"date", "20140601"}});
     EXPECT_EQ(403, r.httpStatus);
@@ -178,12 +181,18 @@ TEST_F(GatewayTest, LoginStateLoginAndPoints) {
     EXPECT_EQ("{\"code\":\"100001\"}", login(key, "p@example.com", "a&b #c").body);
     EXPECT_EQ("{\"code\":\"100001\"}", login(key, "q@example.com", "a&b #c密").body);
     EXPECT_EQ("{\"code\":\"0\"}", login(key, "p@example.com", "a&b #c密").body);
-    EXPECT_EQ("{\"status\":1,\"code\":\"0\"}", call("org.zerantu.user.loginauth", key, {{"login_method", "1"}}).body);
-    EXPECT_EQ("{\"Integral\":0,\"code\":\"0\"}", call("org.zerantu.user.integral", key, {{"date", "20140601"}}).body);
-    EXPECT_EQ("{\"Integral\":20,\"code\":\"0\"}", call("org.zerantu.user.upIntegral", key, {{"integral", "20"}}).body);
-    EXPECT_EQ("{\"Integral\":25,\"code\":\"0\"}", call("org.zerantu.user.upIntegral", key, {{"integral", "5"}}).body);
-    EXPECT_EQ("{\"Integral\":25,\"code\":\"0\"}", call("org.zerantu.user.upIntegral", key, {{"integral", "0"}}).body);
-    EXPECT_EQ("{\"Integral\":25,\"code\":\"0\"}", call("org.zerantu.user.integral", key, {{"date", "20140601"}}).body);
+    EXPECT_EQ("{\"status\":1,\"code\":\"0\"}",
+              call("org.zerantu.user.loginauth", key, {{"login_method", "1"}}).body);
+    EXPECT_EQ("{\"Integral\":0,\"code\":\"0\"}",
+              call("org.zerantu.user.integral", key, {{"date", "20140601"}}).body);
+    EXPECT_EQ("{\"Integral\":20,\"code\":\"0\"}",
+              call("org.zerantu.user.upIntegral", key, {{"integral", "20"}}).body);
+    EXPECT_EQ("{\"Integral\":25,\"code\":\"0\"}",
+              call("org.zerantu.user.upIntegral", key, {{"integral", "5"}}).body);
+    EXPECT_EQ("{\"Integral\":25,\"code\":\"0\"}",
+              call("org.zerantu.user.upIntegral", key, {{"integral", "0"}}).body);
+    EXPECT_EQ("{\"Integral\":25,\"code\":\"0\"}",
+              call("org.zerantu.user.integral", key, {{"date", "20140601"}}).body);
     for (const char* bad : {"-1", "x", "", "1000001", "1.5"}) {
         r = call("org.zerantu.user.upIntegral", key, {{"integral", bad}});
         EXPECT_EQ(std::string::npos, r.body.find("Integral")) << bad;
@@ -204,13 +213,14 @@ TEST_F(GatewayTest, ChecksAppKeySignatureAndSession) {
         return true;
     };
     // Wrong secret: wrong signature.
-    GatewayReply r = gateway->handle(signedQuery("org.zerantu.user.session", "", {{"uuid", "12345"}, {"time", "365"}},
-                                                 "00000000000000000000000000000000"));
+    GatewayReply r =
+        gateway->handle(signedQuery("org.zerantu.user.session", "", {{"uuid", "12345"}, {"time", "365"}},
+                                    "00000000000000000000000000000000"));
     EXPECT_EQ(403, r.httpStatus);
     EXPECT_TRUE(hasNoKeys(r)) << r.body;
     // Wrong app key.
-    r = gateway->handle(signedQuery("org.zerantu.user.session", "", {{"uuid", "12345"}, {"time", "365"}}, servertest::kAppSecret,
-                                    "00000000000000000000000000000000"));
+    r = gateway->handle(signedQuery("org.zerantu.user.session", "", {{"uuid", "12345"}, {"time", "365"}},
+                                    servertest::kAppSecret, "00000000000000000000000000000000"));
     EXPECT_EQ(403, r.httpStatus);
     EXPECT_TRUE(hasNoKeys(r));
     // A parameter changed after signing.
@@ -219,13 +229,15 @@ TEST_F(GatewayTest, ChecksAppKeySignatureAndSession) {
     r = gateway->handle(q);
     EXPECT_TRUE(hasNoKeys(r)) << r.body;
     // Login values are signed encoded (user_name=a+b): signed that way the call is answered...
-    r = gateway->handle(signedQuery("org.zerantu.user.login", key, {{"user_name", "a b"}, {"pwd", "x"}, {"login_status", "1"}}));
+    r = gateway->handle(signedQuery("org.zerantu.user.login", key,
+                                    {{"user_name", "a b"}, {"pwd", "x"}, {"login_status", "1"}}));
     EXPECT_EQ("{\"code\":\"100001\"}", r.body);
     // ...while the same call signed over the raw values (user_name=a b) is refused.
-    std::string rawSigned = md5HexOf(std::string(servertest::kAppSecret) + "login_status=1&pwd=x&user_name=a b" +
-                                     servertest::kAppSecret);
-    r = gateway->handle(std::string("app_key=") + servertest::kAppKey + "&method=org.zerantu.user.login&session_key=" +
-                        key + "&timestamp=1&v=v1.0&format=json&sign_method=md5&sign=" + rawSigned +
+    std::string rawSigned = md5HexOf(std::string(servertest::kAppSecret) +
+                                     "login_status=1&pwd=x&user_name=a b" + servertest::kAppSecret);
+    r = gateway->handle(std::string("app_key=") + servertest::kAppKey +
+                        "&method=org.zerantu.user.login&session_key=" + key +
+                        "&timestamp=1&v=v1.0&format=json&sign_method=md5&sign=" + rawSigned +
                         "&user_name=a+b&pwd=x&login_status=1");
     EXPECT_TRUE(hasNoKeys(r)) << r.body;
     // Unknown session key.
@@ -248,11 +260,14 @@ TEST_F(GatewayTest, PasswordsAreStoredOnlyAsSaltedHashes) {
     sqlite3* db = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(dir.file("store.db").c_str(), &db));
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, "SELECT salt, hash, iterations FROM accounts ORDER BY account", -1, &st, nullptr));
+    ASSERT_EQ(SQLITE_OK,
+              sqlite3_prepare_v2(db, "SELECT salt, hash, iterations FROM accounts ORDER BY account", -1, &st,
+                                 nullptr));
     std::vector<std::string> salts, hashes;
     while (sqlite3_step(st) == SQLITE_ROW) {
         salts.emplace_back(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
-        hashes.emplace_back(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+        hashes.emplace_back(static_cast<const char*>(sqlite3_column_blob(st, 1)),
+                            sqlite3_column_bytes(st, 1));
         EXPECT_EQ(2000, sqlite3_column_int(st, 2));
     }
     sqlite3_finalize(st);
@@ -271,7 +286,8 @@ TEST_F(GatewayTest, PasswordsAreStoredOnlyAsSaltedHashes) {
 
 TEST_F(GatewayTest, LogLinesHoldNoSecrets) {
     std::string key = newSession();
-    std::vector<GatewayReply> replies = {reg(key, "p@example.com", "Pass#word1"), login(key, "p@example.com", "Pass#word1"),
+    std::vector<GatewayReply> replies = {reg(key, "p@example.com", "Pass#word1"),
+                                         login(key, "p@example.com", "Pass#word1"),
                                          call("org.zerantu.user.upIntegral", key, {{"integral", "3"}})};
     for (const auto& r : replies) {
         EXPECT_EQ(std::string::npos, r.logLine.find("Pass")) << r.logLine;

@@ -27,11 +27,12 @@ TEST(ServerProcess, AnswersGetAndPostOnTheGatewayPath) {
     GatewayClient c(server.port());
     ASSERT_TRUE(c.openSession());
     EXPECT_EQ(200, c.last.status);
-    EXPECT_EQ("0", c.registerAccount("13900000001", "password1")) << c.last.body;  // POST
+    EXPECT_EQ("0", c.registerAccount("13900000001", "password1")) << c.last.body; // POST
     EXPECT_EQ("0", c.login("13900000001", "password1"));
-    EXPECT_EQ(1, c.loginState());                                                   // GET
+    EXPECT_EQ(1, c.loginState()); // GET
     // The same signed call as GET works too, and other paths are not the gateway.
-    HttpReply r = httpGet(server.port(), signedQuery("org.zerantu.user.integral", c.sessionKey, {{"date", "20140601"}}), true);
+    HttpReply r = httpGet(
+        server.port(), signedQuery("org.zerantu.user.integral", c.sessionKey, {{"date", "20140601"}}), true);
     EXPECT_EQ("{\"Integral\":0,\"code\":\"0\"}", r.body);
     httplib::Client cli("127.0.0.1", server.port());
     auto res = cli.Get("/other");
@@ -96,7 +97,8 @@ TEST(ServerProcess, CommittedAccountsAndPointsSurviveKillAtAnyMoment) {
     ASSERT_EQ(SQLITE_OK, sqlite3_open(db.c_str(), &handle));
     for (int i = 0; i < kAccounts; ++i) {
         sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(handle, "SELECT points FROM accounts WHERE account = ?", -1, &st, nullptr));
+        ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(handle, "SELECT points FROM accounts WHERE account = ?", -1,
+                                                &st, nullptr));
         sqlite3_bind_text(st, 1, accounts[i].c_str(), -1, SQLITE_TRANSIENT);
         ASSERT_EQ(SQLITE_ROW, sqlite3_step(st)) << accounts[i];
         long long points = sqlite3_column_int64(st, 0);
@@ -127,8 +129,8 @@ TEST(ServerLoad, ConcurrentRegistrationsLoginsAndUploads) {
 
     const int kClients = 16, kOwnAccounts = 3, kContested = 6, kUploads = 8;
     std::mutex m;
-    std::map<std::string, long long> ackedSum;          // account -> sum of acknowledged uploads
-    std::map<std::string, int> created;                  // account -> number of "0" replies
+    std::map<std::string, long long> ackedSum; // account -> sum of acknowledged uploads
+    std::map<std::string, int> created;        // account -> number of "0" replies
     std::atomic<int> failures{0};
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 
@@ -214,7 +216,9 @@ TEST(ServerLoad, ConcurrentRegistrationsLoginsAndUploads) {
     sqlite3* handle = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(db.c_str(), &handle));
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(handle, "SELECT account, COUNT(*), SUM(points) FROM accounts GROUP BY account", -1, &st, nullptr));
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(
+                             handle, "SELECT account, COUNT(*), SUM(points) FROM accounts GROUP BY account",
+                             -1, &st, nullptr));
     size_t rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         ++rows;
