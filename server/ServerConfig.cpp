@@ -1,5 +1,7 @@
 #include "ServerConfig.h"
 
+#include "IniFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,17 +13,6 @@
 namespace tsserver {
 
 namespace {
-
-std::string trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) {
-        ++b;
-    }
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) {
-        --e;
-    }
-    return s.substr(b, e - b);
-}
 
 bool parseInt(const std::string& text, int minValue, int maxValue, int& out) {
     if (text.empty()) {
@@ -101,43 +92,19 @@ bool isLowerHex32(const std::string& value) {
 }
 
 bool loadConfigFile(const std::string& path, ServerConfig& config, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read config file " + path;
+    std::vector<IniEntry> entries;
+    if (!readIniFile(path, entries, error)) {
+        if (error.rfind("cannot read ", 0) == 0) {
+            error = "cannot read config file " + path;
+        }
         return false;
     }
-    std::string line, section;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        std::string t = trim(line);
-        if (t.empty() || t[0] == ';' || t[0] == '#') {
-            continue;
-        }
-        if (t.front() == '[' && t.back() == ']') {
-            section = trim(t.substr(1, t.size() - 2));
-            continue;
-        }
-        size_t eq = t.find('=');
-        if (eq == std::string::npos) {
-            error = path + ":" + std::to_string(lineNo) + ": expected key = value";
-            return false;
-        }
-        std::string key = trim(t.substr(0, eq));
-        std::string value = trim(t.substr(eq + 1));
+    for (const IniEntry& e : entries) {
         // [gateway]: the game's own settings; the server takes the ones it shares with the game.
-        if (section == "gateway") {
-            if (key == "port" || key == "app_key" || key == "app_secret") {
-                if (!apply(key, value, config, error)) {
-                    error = path + ":" + std::to_string(lineNo) + ": " + error;
-                    return false;
-                }
-            }
-            continue;
-        }
-        if (section == "server") {
-            if (!apply(key, value, config, error)) {
-                error = path + ":" + std::to_string(lineNo) + ": " + error;
+        bool shared = e.section == "gateway" && (e.key == "port" || e.key == "app_key" || e.key == "app_secret");
+        if (shared || e.section == "server") {
+            if (!apply(e.key, e.value, config, error)) {
+                error = path + ":" + std::to_string(e.line) + ": " + error;
                 return false;
             }
         }

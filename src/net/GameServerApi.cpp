@@ -1,5 +1,7 @@
 #include "GameServerApi.h"
 
+#include "IniFile.h"
+
 #include "CCCommon.h"
 #include "CCFileUtils.h"
 
@@ -34,17 +36,6 @@ GameServerSettings g_settings;
 std::mutex g_initMutex;
 bool g_initialised = false;
 bool g_initResult = false;
-
-std::string trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) {
-        ++b;
-    }
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) {
-        --e;
-    }
-    return s.substr(b, e - b);
-}
 
 bool isLowerHex32(const std::string& v) {
     if (v.size() != 32) {
@@ -86,32 +77,17 @@ bool valueStart(const std::string& text, const char* key, size_t distance, size_
 } // namespace
 
 bool loadSettings(const std::string& path, GameServerSettings& s, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
+    std::vector<IniEntry> entries;
+    if (!readIniFile(path, entries, error)) {
         return false;
     }
     bool ok = true;
-    std::string line, section;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        std::string t = trim(line);
-        if (t.empty() || t[0] == ';' || t[0] == '#') {
+    for (const IniEntry& entry : entries) {
+        if (entry.section != "gateway") {
             continue;
         }
-        if (t.front() == '[' && t.back() == ']') {
-            section = trim(t.substr(1, t.size() - 2));
-            continue;
-        }
-        if (section != "gateway") {
-            continue;
-        }
-        size_t eq = t.find('=');
-        if (eq == std::string::npos) {
-            continue;
-        }
-        std::string key = trim(t.substr(0, eq)), value = trim(t.substr(eq + 1));
+        const std::string& key = entry.key;
+        const std::string& value = entry.value;
         std::string bad;
         long n = 0;
         if (key == "scheme") {
@@ -159,7 +135,7 @@ bool loadSettings(const std::string& path, GameServerSettings& s, std::string& e
         }
         if (!bad.empty()) {
             if (ok) {
-                error = path + ":" + std::to_string(lineNo) + ": " + bad;
+                error = path + ":" + std::to_string(entry.line) + ": " + bad;
             }
             ok = false;
         }

@@ -1,0 +1,42 @@
+#include "IniFile.h"
+
+#include <fstream>
+
+std::string iniTrim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) {
+        ++b;
+    }
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) {
+        --e;
+    }
+    return s.substr(b, e - b);
+}
+
+bool readIniFile(const std::string& path, std::vector<IniEntry>& entries, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line, section;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::string t = iniTrim(line);
+        if (t.empty() || t[0] == ';' || t[0] == '#') {
+            continue;
+        }
+        if (t.front() == '[' && t.back() == ']') {
+            section = iniTrim(t.substr(1, t.size() - 2));
+            continue;
+        }
+        size_t eq = t.find('=');
+        if (eq == std::string::npos) {
+            error = path + ":" + std::to_string(lineNo) + ": expected key = value";
+            return false;
+        }
+        entries.push_back(IniEntry{section, iniTrim(t.substr(0, eq)), iniTrim(t.substr(eq + 1)), lineNo});
+    }
+    return true;
+}
