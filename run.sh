@@ -13,7 +13,8 @@ cleanup() {
 }
 trap cleanup EXIT
 if [ -x "$bin/server/tangseng-server" ]; then
-  "$bin/server/tangseng-server" --config conf/server.ini &
+  mkdir -p "$bin/server-data"
+  "$bin/server/tangseng-server" --config conf/server.ini --data "$bin/server-data/store.db" --quiet &
   server_pid=$!
 fi
 if [ -x "$bin/app/tangseng" ]; then
