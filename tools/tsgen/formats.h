@@ -61,7 +61,7 @@ struct ExportSpec {
   float sc = 1.0f;  // speed factor
 };
 std::string displayFrameName(const std::string& exportName, int k);
-bool writeExport(Output& out, const std::string& dir, const ExportSpec& spec);
+bool writeExport(Output& out, const std::string& dir, const ExportSpec& exportDesc);
 
 std::string base64(const std::string& bytes);
 std::string xmlEscape(const std::string& s);
