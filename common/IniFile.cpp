@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 
 std::string iniTrim(const std::string& s) {
@@ -11,6 +13,32 @@ std::string iniTrim(const std::string& s) {
         --e;
     }
     return s.substr(b, e - b);
+}
+
+bool iniParseLong(const std::string& text, long minValue, long maxValue, long& out) {
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < minValue || v > maxValue) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool iniIsLowerHex32(const std::string& value) {
+    if (value.size() != 32) {
+        return false;
+    }
+    for (char ch : value) {
+        if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool readIniFile(const std::string& path, std::vector<IniEntry>& entries, std::string& error) {

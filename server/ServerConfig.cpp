@@ -15,13 +15,8 @@ namespace tsserver {
 namespace {
 
 bool parseInt(const std::string& text, int minValue, int maxValue, int& out) {
-    if (text.empty()) {
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < minValue || v > maxValue) {
+    long v = 0;
+    if (!iniParseLong(text, minValue, maxValue, v)) {
         return false;
     }
     out = static_cast<int>(v);
@@ -79,17 +74,7 @@ bool apply(const std::string& key, const std::string& value, ServerConfig& c, st
 
 } // namespace
 
-bool isLowerHex32(const std::string& value) {
-    if (value.size() != 32) {
-        return false;
-    }
-    for (char ch : value) {
-        if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'))) {
-            return false;
-        }
-    }
-    return true;
-}
+bool isLowerHex32(const std::string& value) { return iniIsLowerHex32(value); }
 
 bool loadConfigFile(const std::string& path, ServerConfig& config, std::string& error) {
     std::vector<IniEntry> entries;

@@ -1,6 +1,8 @@
 // A layer of menu items that takes presses at touch priority -128.
 #pragma once
 
+#include <cstdarg>
+
 #include "CCMenuItem.h"
 #include "CCScene.h"
 
@@ -56,6 +58,8 @@ public:
     bool canTakeTouchAt(const CCPoint& worldPoint);
 
 protected:
+    // The items of a NULL-terminated argument list, in order (for create functions of menus).
+    static CCArray* arrayOfItems(CCMenuItem* first, va_list rest);
     // The topmost visible, enabled item containing the touch, or null.
     CCMenuItem* itemForTouch(CCTouch* touch);
     // Changes the selected item (the menu keeps a reference to it while it is selected).

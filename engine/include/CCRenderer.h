@@ -68,6 +68,8 @@ public:
     void requestScreenshot(const std::string& path) { m_pendingScreenshot = path; }
 
 private:
+    // Makes `cr` the current renderer and the director's draw hook.
+    static void install(CCRenderer* cr);
     CCRenderer();
     ~CCRenderer();
     void applyClip();

@@ -5,16 +5,10 @@
 USING_NS_CC;
 
 TouchMenu* TouchMenu::create(CCMenuItem* item, ...) {
-    CCArray* items = CCArray::create();
-    if (item) {
-        items->addObject(item);
-        va_list args;
-        va_start(args, item);
-        for (CCMenuItem* next = va_arg(args, CCMenuItem*); next; next = va_arg(args, CCMenuItem*)) {
-            items->addObject(next);
-        }
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, item);
+    CCArray* items = arrayOfItems(item, args);
+    va_end(args);
     TouchMenu* menu = new TouchMenu();
     if (menu->initWithArray(items)) {
         menu->autorelease();

@@ -37,32 +37,6 @@ std::mutex g_initMutex;
 bool g_initialised = false;
 bool g_initResult = false;
 
-bool isLowerHex32(const std::string& v) {
-    if (v.size() != 32) {
-        return false;
-    }
-    for (char c : v) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool parseLong(const std::string& text, long minValue, long maxValue, long& out) {
-    if (text.empty()) {
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < minValue || v > maxValue) {
-        return false;
-    }
-    out = v;
-    return true;
-}
-
 // A key's value starts `distance` characters after the first character of the key's first
 // occurrence; absent when the key is missing or the value would start at or past the end.
 bool valueStart(const std::string& text, const char* key, size_t distance, size_t& keyPos, size_t& start) {
@@ -103,31 +77,31 @@ bool loadSettings(const std::string& path, GameServerSettings& s, std::string& e
                 bad = "host is empty or not a host name";
             }
         } else if (key == "port") {
-            if (parseLong(value, 1, 65535, n)) {
+            if (iniParseLong(value, 1, 65535, n)) {
                 s.port = static_cast<int>(n);
             } else {
                 bad = "port must be a number from 1 to 65535";
             }
         } else if (key == "app_key") {
-            if (isLowerHex32(value)) {
+            if (iniIsLowerHex32(value)) {
                 s.appKey = value;
             } else {
                 bad = "app_key must be 32 lower-case hexadecimal digits";
             }
         } else if (key == "app_secret") {
-            if (isLowerHex32(value)) {
+            if (iniIsLowerHex32(value)) {
                 s.appSecret = value;
             } else {
                 bad = "app_secret must be 32 lower-case hexadecimal digits"; // the value is never shown
             }
         } else if (key == "connect_timeout_ms") {
-            if (parseLong(value, 1, 600000, n)) {
+            if (iniParseLong(value, 1, 600000, n)) {
                 s.connectTimeoutMs = n;
             } else {
                 bad = "connect_timeout_ms must be a number from 1 to 600000";
             }
         } else if (key == "timeout_ms") {
-            if (parseLong(value, 1, 600000, n)) {
+            if (iniParseLong(value, 1, 600000, n)) {
                 s.timeoutMs = n;
             } else {
                 bad = "timeout_ms must be a number from 1 to 600000";

@@ -82,11 +82,15 @@ bool CCRenderer::initHeadless(float scale) {
     cr->m_surface = surface;
     cr->m_designW = design.width;
     cr->m_designH = design.height;
+    install(cr);
+    return true;
+}
+
+void CCRenderer::install(CCRenderer* cr) {
     ++s_generation;
     s_current = cr;
     cr->updateViewport();
     CCDirector::sharedDirector()->setDrawHook(drawHook);
-    return true;
 }
 
 bool CCRenderer::initWithWindow(SDL_Window* window) {
@@ -106,10 +110,7 @@ bool CCRenderer::initWithWindow(SDL_Window* window) {
         cr->m_designW = design.width;
         cr->m_designH = design.height;
     }
-    ++s_generation;
-    s_current = cr;
-    cr->updateViewport();
-    CCDirector::sharedDirector()->setDrawHook(drawHook);
+    install(cr);
     return true;
 }
 

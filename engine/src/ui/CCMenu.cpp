@@ -14,15 +14,20 @@ CCMenu::~CCMenu() { CC_SAFE_RELEASE_NULL(m_pSelectedItem); }
 
 CCMenu* CCMenu::create() { return createWithArray(NULL); }
 
-CCMenu* CCMenu::create(CCMenuItem* item, ...) {
+CCArray* CCMenu::arrayOfItems(CCMenuItem* first, va_list rest) {
     CCArray* items = CCArray::create();
-    if (item) {
-        items->addObject(item);
-        va_list args;
-        va_start(args, item);
-        for (CCMenuItem* i = va_arg(args, CCMenuItem*); i; i = va_arg(args, CCMenuItem*)) items->addObject(i);
-        va_end(args);
+    if (first) {
+        items->addObject(first);
+        for (CCMenuItem* i = va_arg(rest, CCMenuItem*); i; i = va_arg(rest, CCMenuItem*)) items->addObject(i);
     }
+    return items;
+}
+
+CCMenu* CCMenu::create(CCMenuItem* item, ...) {
+    va_list args;
+    va_start(args, item);
+    CCArray* items = arrayOfItems(item, args);
+    va_end(args);
     return createWithArray(items);
 }
 
