@@ -34,6 +34,15 @@ std::string md5HexOf(const std::string& data) {
     return toHex(out, len);
 }
 
+std::string sha256HexOf(const std::string& data) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(data.data(), data.size(), out, &len, EVP_sha256(), nullptr) != 1) {
+        throw std::runtime_error("SHA-256 failed");
+    }
+    return toHex(out, len);
+}
+
 std::vector<unsigned char> randomBytes(size_t n) {
     std::vector<unsigned char> out(n);
     if (n > 0 && RAND_bytes(out.data(), static_cast<int>(n)) != 1) {

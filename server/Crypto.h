@@ -9,6 +9,9 @@ namespace tsserver {
 // MD5 of the bytes, 32 lower-case hexadecimal digits (OpenSSL EVP; independent of the game's MD5).
 std::string md5HexOf(const std::string& data);
 
+// SHA-256 of the bytes, 64 lower-case hexadecimal digits (how the store keeps session keys).
+std::string sha256HexOf(const std::string& data);
+
 // Random bytes from the OpenSSL generator; throws std::runtime_error if it fails.
 std::vector<unsigned char> randomBytes(size_t n);
 // n random bytes as 2n lower-case hexadecimal digits.

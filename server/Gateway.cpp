@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 
 namespace tsserver {
 
@@ -251,11 +252,16 @@ int utf8Length(const std::string& text) {
     return count;
 }
 
-Gateway::Gateway(const ServerConfig& config, Store& store) : m_config(config), m_store(store) {}
+Gateway::Gateway(const ServerConfig& config, Store& store, std::function<int64_t()> clock)
+    : m_config(config), m_store(store), m_clock(std::move(clock)) {
+    if (!m_clock) {
+        m_clock = [] { return static_cast<int64_t>(std::time(nullptr)); };
+    }
+}
 
 size_t Gateway::sessionCount() {
-    std::lock_guard<std::mutex> lock(m_sessionsMutex);
-    return m_sessions.size();
+    int64_t n = m_store.sessionCount();
+    return n < 0 ? 0 : static_cast<size_t>(n);
 }
 
 GatewayReply Gateway::handle(const std::string& rawQuery) {
@@ -335,41 +341,10 @@ GatewayReply Gateway::handle(const std::string& rawQuery) {
 }
 
 bool Gateway::touchSession(const std::string& key, std::string* account) {
-    std::lock_guard<std::mutex> lock(m_sessionsMutex);
-    auto it = m_sessions.find(key);
-    if (it == m_sessions.end()) {
+    if (key.empty()) {
         return false;
     }
-    auto now = std::chrono::steady_clock::now();
-    if (now - it->second.lastUsed > kSessionIdle) {
-        m_sessions.erase(it);
-        return false;
-    }
-    it->second.lastUsed = now;
-    if (account) {
-        *account = it->second.account;
-    }
-    return true;
-}
-
-void Gateway::pruneSessionsLocked() {
-    auto now = std::chrono::steady_clock::now();
-    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
-        if (now - it->second.lastUsed > kSessionIdle) {
-            it = m_sessions.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    while (m_sessions.size() >= kMaxSessions) {
-        auto oldest = m_sessions.begin();
-        for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
-            if (it->second.lastUsed < oldest->second.lastUsed) {
-                oldest = it;
-            }
-        }
-        m_sessions.erase(oldest);
-    }
+    return m_store.touchSession(sha256HexOf(key), m_clock(), kSessionIdle, account) == Store::SessionResult::Found;
 }
 
 GatewayReply Gateway::session(const std::map<std::string, std::string>& p) {
@@ -383,16 +358,16 @@ GatewayReply Gateway::session(const std::map<std::string, std::string>& p) {
     } catch (const std::exception&) {
         return error(500, "server error", kSessionMethod);
     }
-    {
-        std::lock_guard<std::mutex> lock(m_sessionsMutex);
-        // The previous session of this device (its uuid) is superseded by the new one.
-        m_sessions.erase(uuid->second);
-        if (m_sessions.size() >= kMaxSessions / 2) {
-            pruneSessionsLocked();
-        }
-        Session s;
-        s.lastUsed = std::chrono::steady_clock::now();
-        m_sessions.emplace(key, s);
+    int64_t now = m_clock();
+    // The previous session of this device (its uuid) is superseded by the new one.
+    if (!uuid->second.empty()) {
+        m_store.deleteSession(sha256HexOf(uuid->second));
+    }
+    if (++m_newSessions % kPruneEvery == 0) {
+        m_store.pruneSessions(now, kSessionIdle, kMaxSessions);
+    }
+    if (!m_store.createSession(sha256HexOf(key), now)) {
+        return error(500, "server error", kSessionMethod);
     }
     return ok("{\"uuid\":\"" + key + "\",\"code\":\"0\"}", kSessionMethod,
               uuid->second == "12345" ? "new session" : "renewed session");
@@ -418,14 +393,8 @@ GatewayReply Gateway::login(const std::string& key, const std::map<std::string, 
         !m_store.verifyPassword(user->second, pwd->second)) {
         return ok(codeReply(kCodeBadLogin), kLoginMethod, "rejected");
     }
-    {
-        std::lock_guard<std::mutex> lock(m_sessionsMutex);
-        auto it = m_sessions.find(key);
-        if (it == m_sessions.end()) {
-            return error(403, "unknown session", kLoginMethod);
-        }
-        it->second.account = user->second;
-        it->second.lastUsed = std::chrono::steady_clock::now();
+    if (!m_store.setSessionAccount(sha256HexOf(key), user->second, m_clock())) {
+        return error(403, "unknown session", kLoginMethod);
     }
     return ok(codeReply(kCodeOk), kLoginMethod, "accepted");
 }
@@ -489,6 +458,9 @@ GatewayReply Gateway::upload(const std::string& key, const std::map<std::string,
     switch (m_store.addPoints(account, amount, total)) {
     case Store::UploadResult::Added:
         return ok("{\"Integral\":" + std::to_string(total) + ",\"code\":\"0\"}", kUploadMethod, "added");
+    case Store::UploadResult::OutOfRange:
+        // A refusal the game reads as a failed upload (no "Integral"); the total is unchanged.
+        return error(200, "points total limit reached", kUploadMethod);
     case Store::UploadResult::NoAccount:
     case Store::UploadResult::Failed:
         break;

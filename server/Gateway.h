@@ -11,12 +11,11 @@
 #include "ServerConfig.h"
 #include "Store.h"
 
-#include <chrono>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace tsserver {
@@ -27,9 +26,12 @@ struct GatewayReply {
     std::string logLine; // what may be logged: method and outcome, never a secret, password or key
 };
 
+// Sessions live in the store (by the SHA-256 of their key), so a restart logs no one out; a
+// session unused for kSessionIdle is refused like an unknown one.
 class Gateway {
   public:
-    Gateway(const ServerConfig& config, Store& store);
+    // clock: seconds since the epoch (the wall clock unless a test sets another).
+    Gateway(const ServerConfig& config, Store& store, std::function<int64_t()> clock = nullptr);
 
     // rawQuery: the text after "?" in the request target, still percent-encoded.
     GatewayReply handle(const std::string& rawQuery);
@@ -39,15 +41,12 @@ class Gateway {
 
     // Limits.
     static constexpr int64_t kMaxUpload = 1000000;
-    static constexpr size_t kMaxSessions = 100000;
-    static constexpr std::chrono::hours kSessionIdle{24};
+    static constexpr int64_t kMaxSessions = 100000;
+    static constexpr int64_t kSessionIdle = 30LL * 24 * 3600; // seconds
+    // Expired and surplus sessions are pruned once every this many new sessions.
+    static constexpr unsigned kPruneEvery = 256;
 
   private:
-    struct Session {
-        std::string account; // empty while not logged in
-        std::chrono::steady_clock::time_point lastUsed;
-    };
-
     GatewayReply session(const std::map<std::string, std::string>& p);
     GatewayReply loginState(const std::string& key);
     GatewayReply login(const std::string& key, const std::map<std::string, std::string>& p);
@@ -56,12 +55,11 @@ class Gateway {
     GatewayReply upload(const std::string& key, const std::map<std::string, std::string>& p);
 
     bool touchSession(const std::string& key, std::string* account);
-    void pruneSessionsLocked();
 
     ServerConfig m_config;
     Store& m_store;
-    std::mutex m_sessionsMutex;
-    std::unordered_map<std::string, Session> m_sessions;
+    std::function<int64_t()> m_clock;
+    std::atomic<unsigned> m_newSessions{0};
 };
 
 // Helpers, public for tests.

@@ -4,9 +4,16 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tsserver {
 
@@ -30,7 +37,67 @@ const char* kSchema = "CREATE TABLE IF NOT EXISTS accounts ("
                       "  id INTEGER PRIMARY KEY,"
                       "  account_id INTEGER NOT NULL REFERENCES accounts(id),"
                       "  amount INTEGER NOT NULL,"
-                      "  at INTEGER NOT NULL);";
+                      "  at INTEGER NOT NULL);"
+                      "CREATE TABLE IF NOT EXISTS sessions ("
+                      "  key_hash TEXT PRIMARY KEY,"
+                      "  account TEXT NOT NULL DEFAULT '',"
+                      "  last_used INTEGER NOT NULL);"
+                      "CREATE INDEX IF NOT EXISTS sessions_by_last_use ON sessions(last_used);";
+
+// Creates the missing directories of a path, each readable by its owner only.
+bool makeDirectories(const std::string& dir, std::string& error) {
+    if (dir.empty()) {
+        return true;
+    }
+    struct stat st;
+    if (::stat(dir.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            return true;
+        }
+        error = dir + " is not a directory";
+        return false;
+    }
+    size_t slash = dir.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !makeDirectories(dir.substr(0, slash), error)) {
+        return false;
+    }
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "cannot create " + dir + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// The store file (and its journal files, which SQLite creates with the file's mode) readable and
+// writable by the owner only; a store left wider by an older server is narrowed.
+bool prepareStoreFile(const std::string& path, std::string& error) {
+    size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !makeDirectories(path.substr(0, slash), error)) {
+        return false;
+    }
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && ((st.st_mode & 077) == 0 || ::fchmod(fd, st.st_mode & 0700) == 0);
+    ::close(fd);
+    if (!ok) {
+        error = "cannot make " + path + " private: " + std::strerror(errno);
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::string side = path + suffix;
+        if (::stat(side.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+            ::chmod(side.c_str(), st.st_mode & 0700);
+        }
+    }
+    return true;
+}
+
+// A session's last use is written at most this often (seconds): expiry is counted in days.
+const int64_t kTouchWriteInterval = 60;
 
 } // namespace
 
@@ -55,6 +122,9 @@ bool Store::open(const std::string& path, std::string& error) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_db) {
         error = "store already open";
+        return false;
+    }
+    if (!path.empty() && path != ":memory:" && !prepareStoreFile(path, error)) {
         return false;
     }
     int rc = sqlite3_open_v2(path.c_str(), &m_db,
@@ -185,8 +255,8 @@ Store::UploadResult Store::addPoints(const std::string& account, int64_t amount,
         int64_t id = 0;
         {
             Stmt st;
-            if (sqlite3_prepare_v2(m_db, "SELECT id FROM accounts WHERE account = ?", -1, &st.s, nullptr) !=
-                SQLITE_OK) {
+            if (sqlite3_prepare_v2(m_db, "SELECT id, points FROM accounts WHERE account = ?", -1, &st.s,
+                                   nullptr) != SQLITE_OK) {
                 break;
             }
             sqlite3_bind_text(st.s, 1, account.data(), static_cast<int>(account.size()), SQLITE_TRANSIENT);
@@ -199,10 +269,15 @@ Store::UploadResult Store::addPoints(const std::string& account, int64_t amount,
                 break;
             }
             id = sqlite3_column_int64(st.s, 0);
+            // The game reads the total as a C int: an upload that would pass INT_MAX is refused.
+            int64_t points = sqlite3_column_int64(st.s, 1);
+            if (amount < 0 || points > INT_MAX - amount) {
+                result = UploadResult::OutOfRange;
+                break;
+            }
         }
         {
             Stmt st;
-            // The game reads the total as a C int: an upload that would pass INT_MAX is refused.
             if (sqlite3_prepare_v2(
                     m_db,
                     "UPDATE accounts SET points = points + ?1 WHERE id = ?2 AND points + ?1 <= 2147483647",
@@ -252,6 +327,129 @@ Store::UploadResult Store::addPoints(const std::string& account, int64_t amount,
         exec("ROLLBACK;");
     }
     return result;
+}
+
+bool Store::createSession(const std::string& keyHash, int64_t now) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_db) {
+        return false;
+    }
+    Stmt st;
+    if (sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO sessions(key_hash, account, last_used) VALUES(?, '', ?)",
+                           -1, &st.s, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_bind_text(st.s, 1, keyHash.data(), static_cast<int>(keyHash.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st.s, 2, now);
+    return sqlite3_step(st.s) == SQLITE_DONE;
+}
+
+Store::SessionResult Store::touchSession(const std::string& keyHash, int64_t now, int64_t maxIdle,
+                                         std::string* account) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_db) {
+        return SessionResult::Failed;
+    }
+    int64_t lastUsed = 0;
+    {
+        Stmt st;
+        if (sqlite3_prepare_v2(m_db, "SELECT account, last_used FROM sessions WHERE key_hash = ?", -1, &st.s,
+                               nullptr) != SQLITE_OK) {
+            return SessionResult::Failed;
+        }
+        sqlite3_bind_text(st.s, 1, keyHash.data(), static_cast<int>(keyHash.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(st.s);
+        if (rc == SQLITE_DONE) {
+            return SessionResult::Unknown;
+        }
+        if (rc != SQLITE_ROW) {
+            return SessionResult::Failed;
+        }
+        lastUsed = sqlite3_column_int64(st.s, 1);
+        if (account) {
+            const unsigned char* a = sqlite3_column_text(st.s, 0);
+            account->assign(a ? reinterpret_cast<const char*>(a) : "", sqlite3_column_bytes(st.s, 0));
+        }
+    }
+    Stmt st;
+    if (now - lastUsed > maxIdle) {
+        if (sqlite3_prepare_v2(m_db, "DELETE FROM sessions WHERE key_hash = ?", -1, &st.s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st.s, 1, keyHash.data(), static_cast<int>(keyHash.size()), SQLITE_TRANSIENT);
+            sqlite3_step(st.s);
+        }
+        return SessionResult::Unknown;
+    }
+    if (now - lastUsed >= kTouchWriteInterval &&
+        sqlite3_prepare_v2(m_db, "UPDATE sessions SET last_used = ? WHERE key_hash = ?", -1, &st.s, nullptr) ==
+            SQLITE_OK) {
+        sqlite3_bind_int64(st.s, 1, now);
+        sqlite3_bind_text(st.s, 2, keyHash.data(), static_cast<int>(keyHash.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st.s); // a failed refresh only shortens the session
+    }
+    return SessionResult::Found;
+}
+
+bool Store::setSessionAccount(const std::string& keyHash, const std::string& account, int64_t now) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_db) {
+        return false;
+    }
+    Stmt st;
+    if (sqlite3_prepare_v2(m_db, "UPDATE sessions SET account = ?, last_used = ? WHERE key_hash = ?", -1, &st.s,
+                           nullptr) != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_bind_text(st.s, 1, account.data(), static_cast<int>(account.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st.s, 2, now);
+    sqlite3_bind_text(st.s, 3, keyHash.data(), static_cast<int>(keyHash.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(st.s) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+}
+
+void Store::deleteSession(const std::string& keyHash) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_db) {
+        return;
+    }
+    Stmt st;
+    if (sqlite3_prepare_v2(m_db, "DELETE FROM sessions WHERE key_hash = ?", -1, &st.s, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st.s, 1, keyHash.data(), static_cast<int>(keyHash.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st.s);
+    }
+}
+
+void Store::pruneSessions(int64_t now, int64_t maxIdle, int64_t maxCount) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_db) {
+        return;
+    }
+    {
+        Stmt st;
+        if (sqlite3_prepare_v2(m_db, "DELETE FROM sessions WHERE last_used < ?", -1, &st.s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_int64(st.s, 1, now - maxIdle);
+            sqlite3_step(st.s);
+        }
+    }
+    Stmt st;
+    if (sqlite3_prepare_v2(m_db,
+                           "DELETE FROM sessions WHERE key_hash IN (SELECT key_hash FROM sessions "
+                           "ORDER BY last_used DESC LIMIT -1 OFFSET ?)",
+                           -1, &st.s, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(st.s, 1, maxCount);
+        sqlite3_step(st.s);
+    }
+}
+
+int64_t Store::sessionCount() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_db) {
+        return -1;
+    }
+    Stmt st;
+    if (sqlite3_prepare_v2(m_db, "SELECT COUNT(*) FROM sessions", -1, &st.s, nullptr) != SQLITE_OK ||
+        sqlite3_step(st.s) != SQLITE_ROW) {
+        return -1;
+    }
+    return sqlite3_column_int64(st.s, 0);
 }
 
 int64_t Store::accountCount() {

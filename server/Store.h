@@ -1,6 +1,8 @@
-// The server's SQLite store: accounts with salted PBKDF2 password hashes and their points.
-// Every write is one transaction; the file is in WAL mode with full synchronisation, so a
-// committed account or point survives a kill of the process at any moment.
+// The server's SQLite store: accounts with salted PBKDF2 password hashes, their points, and the
+// sessions (kept by the SHA-256 of their key, never the key itself). Every write is one
+// transaction; the file is in WAL mode with full synchronisation, so a committed account, point
+// or session survives a kill of the process at any moment. The store's files are readable by
+// their owner only (0600), and a directory the store creates is the owner's only (0700).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,8 @@ namespace tsserver {
 class Store {
   public:
     enum class RegisterResult { Created, Exists, Failed };
-    enum class UploadResult { Added, NoAccount, Failed };
+    enum class UploadResult { Added, NoAccount, OutOfRange, Failed };
+    enum class SessionResult { Found, Unknown, Failed };
 
     Store();
     ~Store();
@@ -32,7 +35,21 @@ class Store {
     // Points of the account; false when it does not exist.
     bool getPoints(const std::string& account, int64_t& points);
     // Adds amount to the account's points and logs the upload, in one transaction; total is the new sum.
+    // OutOfRange (nothing changed) when the sum would pass INT_MAX, the most the game can read.
     UploadResult addPoints(const std::string& account, int64_t amount, int64_t& total);
+
+    // Sessions, by key hash; times in seconds since the epoch.
+    bool createSession(const std::string& keyHash, int64_t now);
+    // Found: the session was used within maxIdle seconds; its last use becomes now (written at
+    // most once a minute) and account is its logged-in account ("" when not logged in).
+    // An expired session is deleted and Unknown.
+    SessionResult touchSession(const std::string& keyHash, int64_t now, int64_t maxIdle, std::string* account);
+    // Marks the session logged in; false when it is unknown.
+    bool setSessionAccount(const std::string& keyHash, const std::string& account, int64_t now);
+    void deleteSession(const std::string& keyHash);
+    // Deletes the sessions idle for more than maxIdle, then the least recently used beyond maxCount.
+    void pruneSessions(int64_t now, int64_t maxIdle, int64_t maxCount);
+    int64_t sessionCount();
     // Number of accounts (for tests and the start-up line).
     int64_t accountCount();
 

@@ -1,5 +1,6 @@
 // Tangseng-server: the game server (see Gateway.h and README).
 #include "Gateway.h"
+#include "HttpWorkers.h"
 #include "ServerConfig.h"
 #include "Store.h"
 
@@ -89,7 +90,12 @@ int main(int argc, char** argv) {
 
     httplib::Server server;
     int threads = config.threads;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    // Idle clients must not hold the workers everyone needs: the pool grows past its size while
+    // connections wait, and a connection that sends nothing is closed after the keep-alive time-out.
+    server.new_task_queue = [threads] {
+        return new tsserver::ElasticTaskQueue(static_cast<size_t>(threads), tsserver::maxWorkerThreads(threads));
+    };
+    server.set_keep_alive_timeout(2);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
     server.set_payload_max_length(64 * 1024);

@@ -1,6 +1,7 @@
 // The desktop shell: a resizable SDL window running the director at 60 frames a second.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "CCPlatformMacros.h"
@@ -16,6 +17,10 @@ struct DesktopOptions {
     std::string screenshotPath;
     // Frames to run before ending (0: until the window is closed).
     int frames = 0;
+    // Called before each frame with its number (from 1), after the window's events of that
+    // frame, so that a scripted driver can inject touches and text or request a screenshot.
+    // Returning false ends the loop without running that frame.
+    std::function<bool(int frame)> beforeFrame;
 };
 
 // Reads --screenshot PATH, --frames N and --size WxH; unknown arguments are ignored.

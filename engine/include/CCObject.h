@@ -1,6 +1,9 @@
 // Reference-counted base object, selectors and the autorelease pool.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "CCPlatformMacros.h"
 
 NS_CC_BEGIN
@@ -39,6 +42,29 @@ public:
     virtual bool isEqual(const CCObject* pObject) { return this == pObject; }
     // Per-frame update target of the scheduler.
     virtual void update(float dt) {}
+
+    // Debug count of live objects, for leak checks in tests. Every object is counted from
+    // its construction to its destruction; the class is the object's dynamic type,
+    // demangled with its namespace ("cc::CCSprite", "GameScene"). Thread-safe.
+    static unsigned int liveObjectCount();
+    // Live objects whose dynamic type is exactly the named class.
+    static unsigned int liveObjectCount(const char* className);
+    // Class name -> number of live objects of exactly that class.
+    static std::map<std::string, unsigned int> liveObjectCountsByClass();
+    // Live objects of class T or of any class derived from it.
+    template <class T>
+    static unsigned int liveObjectCountOf() {
+        unsigned int count = 0;
+        forEachLiveObject(
+            [](CCObject* obj, void* ctx) {
+                if (dynamic_cast<T*>(obj)) ++*static_cast<unsigned int*>(ctx);
+            },
+            &count);
+        return count;
+    }
+    // Visits every live object (under the registry's lock: `fn` must not create or
+    // destroy engine objects).
+    static void forEachLiveObject(void (*fn)(CCObject*, void*), void* ctx);
 
     unsigned int m_uID;
 

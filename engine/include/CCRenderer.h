@@ -2,6 +2,7 @@
 // an offscreen surface (headless). Nothing is drawn until one of the two is set up.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Texture;
 
 NS_CC_BEGIN
 
@@ -19,6 +21,25 @@ class CCTexture2D;
 
 class CCRenderer {
 public:
+    // How textured quads reach SDL. Accelerated renderers always draw geometry; the
+    // software renderer copies rectangles (turned, scaled or flipped through
+    // SDL_RenderCopyExF) and by default also keeps copies of sprite rectangles as drawn
+    // (turned, flipped or upright) and of a scaled full-screen picture, and leaves out the
+    // clear when the first quad paints the whole canvas opaquely.
+    enum DrawPath {
+        kDrawPathGeometry,  // every quad as two triangles
+        kDrawPathCopy,      // rectangles as copies, nothing kept between frames
+        kDrawPathCached,    // copies, the turned-copy and pre-scaled-copy caches, no needless clear
+    };
+    // Bounds of the turned-copy cache (least recently drawn copies go first; bytes are
+    // counted as 4 a pixel).
+    static constexpr size_t kTurnedCopyMaxCount = 2048;
+    static constexpr size_t kTurnedCopyMaxBytes = 16u << 20;
+    // Largest turned copy kept (width x height before the turn).
+    static constexpr int kTurnedCopyMaxArea = 256 * 256;
+    // Pre-scaled copies kept (each at most twice the size of the canvas).
+    static constexpr size_t kScaledCopyMaxCount = 2;
+
     // Offscreen drawing of the design canvas at `scale` (1 = one pixel per design unit).
     // Installs the director's draw hook. Returns false when SDL cannot provide it.
     static bool initHeadless(float scale = 1.0f);
@@ -63,6 +84,20 @@ public:
     SDL_Surface* getSurface() const { return m_surface; }
     unsigned long getDrawCallCount() const { return m_drawCalls; }
 
+    bool isSoftware() const { return m_software; }
+    // Ignored (geometry) on an accelerated renderer. The caches keep their copies while
+    // another path is in use.
+    void setDrawPath(DrawPath path);
+    DrawPath getDrawPath() const { return m_software ? m_drawPath : kDrawPathGeometry; }
+    // What the caches hold now: copies and their pixel bytes.
+    size_t getTurnedCopyCount() const;
+    size_t getScaledCopyCount() const;
+    size_t getCachedCopyBytes() const;
+    // True when the last frame skipped the clear (its first quad covered the canvas).
+    bool lastFrameSkippedClear() const { return m_skippedClear; }
+    // Drops the copies made from a texture upload (CCTexture2D::getUploadId).
+    void forgetTexture(unsigned long uploadId);
+
     // Saves the next presented frame (window mode) or the current frame (headless) as PNG.
     bool saveFramePNG(const std::string& path);
     void requestScreenshot(const std::string& path) { m_pendingScreenshot = path; }
@@ -74,6 +109,15 @@ private:
     ~CCRenderer();
     void applyClip();
     SDL_Surface* readFrame();
+    struct Caches;
+    // Draws the quad whose corners are in output pixels (y down) as a copy; false when it
+    // is not a rectangle with upright texture coordinates or SDL cannot copy it.
+    bool drawAsCopy(CCTexture2D* texture, SDL_Texture* tex, const float px[4], const float py[4], const float uv[8],
+                    const ccColor4B& color, bool additive, bool opaque);
+    // Draws a cached copy (a CopyEntry) centred on a point in canvas pixels.
+    bool drawCachedCopy(void* entry, float midX, float midY, const ccColor4B& color, bool additive);
+    // True when the quad (output pixels) is an upright rectangle covering the whole canvas.
+    bool coversCanvas(const float px[4], const float py[4]) const;
 
     SDL_Renderer* m_renderer;
     SDL_Window* m_window;
@@ -85,6 +129,12 @@ private:
     std::vector<CCRect> m_clipStack;  // in viewport pixels (x, y, w, h; y down)
     unsigned long m_drawCalls;
     std::string m_pendingScreenshot;
+    bool m_software;
+    DrawPath m_drawPath;
+    bool m_clearPending;
+    bool m_skippedClear;
+    unsigned long m_frame;  // frames drawn, for the caches
+    Caches* m_caches;
 };
 
 NS_CC_END

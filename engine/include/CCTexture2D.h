@@ -1,4 +1,6 @@
-// A picture in memory: pixel data kept as a surface, uploaded to the renderer on first draw.
+// A picture: pixel data uploaded to the renderer on first draw. A picture loaded from a file
+// drops its own pixel copy once the renderer holds it and reloads the file when a new
+// renderer needs it; pictures made from pixels keep theirs.
 #pragma once
 
 #include <string>
@@ -46,16 +48,21 @@ public:
     const std::string& getPath() const { return m_path; }
     void setPath(const std::string& path) { m_path = path; }
 
-    // Pixel data in RGBA32 byte order; owned by the texture.
+    // Pixel data in RGBA32 byte order; owned by the texture. Null for a picture loaded from
+    // a file once it has been uploaded.
     SDL_Surface* getSurface() const { return m_pSurface; }
-    // The renderer texture, created on demand for the current renderer.
+    // The renderer texture, created on demand for the current renderer. On a software
+    // renderer it is an RGBA32 streaming texture, so its pixels can be read by locking it.
     SDL_Texture* getSDLTexture(SDL_Renderer* renderer);
+    // Changes with every upload: tells the renderer's caches which upload they were made from.
+    unsigned long getUploadId() const { return m_uUploadId; }
 
     void setAntiAliasTexParameters() {}
     void setAliasTexParameters() {}
 
 private:
     void dropRendererTexture();
+    bool reloadPixels();
     SDL_Surface* m_pSurface;
     SDL_Texture* m_pTexture;
     SDL_Renderer* m_pTextureOwner;
@@ -64,6 +71,9 @@ private:
     CCSize m_tContentSize;
     bool m_bPlaceholder;
     bool m_bOpaque;
+    bool m_bFromFile;  // the pixels can be read again from m_path
+    unsigned long m_uUploadId;
+    unsigned long m_uReloadFailedGeneration;
     std::string m_path;
 };
 

@@ -39,6 +39,7 @@
 #include "CCLabelTTF.h"
 #include "CCProgressTimer.h"
 #include "SimpleAudioEngine.h"
+#include "CCDesktopLifecycle.h"
 #include "CCDesktopPlatform.h"
 #include "CCRenderTestHooks.h"
 #include "CCIMEDispatcher.h"

@@ -6,6 +6,7 @@
 
 #include "CCActionManager.h"
 #include "CCCommon.h"
+#include "CCDesktopLifecycle.h"
 #include "CCDirector.h"
 #include "CCEGLView.h"
 #include "CCNode.h"
@@ -91,6 +92,7 @@ void TestHooks::clearLog() {
 void TestHooks::resetEngine() {
     CC_SAFE_RELEASE_NULL(s_touch);
     CCDirector::sharedDirector()->purgeDirector();
+    CCDesktopLifecycle::sharedLifecycle()->reset();
 }
 
 void TestHooks::forEachNode(CCNode* root, void (*fn)(CCNode*, void*), void* ctx) {

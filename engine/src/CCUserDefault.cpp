@@ -99,20 +99,44 @@ void CCUserDefault::setStringForKey(const char* key, const std::string& value) {
     m_dirty = true;
 }
 
-void CCUserDefault::flush() {
-    tinyxml2::XMLDocument doc;
-    doc.InsertEndChild(doc.NewDeclaration());
-    tinyxml2::XMLElement* root = doc.NewElement("userDefaultRoot");
-    doc.InsertEndChild(root);
-    for (const auto& kv : m_values) {
-        tinyxml2::XMLElement* e = doc.NewElement("entry");
-        e->SetAttribute("key", kv.first.c_str());
-        e->SetText(kv.second.c_str());
-        root->InsertEndChild(e);
+namespace {
+// XML readers change some text: a carriage return becomes a line feed, a value made only of
+// white space is dropped, and white space inside an attribute turns into spaces. Those
+// characters are written as character references, which readers keep as they are, so a
+// stored string reads back byte for byte (up to a NUL, which XML cannot carry at all).
+void appendEscaped(std::string& out, const std::string& full, bool attribute) {
+    const std::string value = full.c_str();  // a NUL would end the document itself
+    bool onlySpace = !value.empty();
+    for (char c : value) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') onlySpace = false;
     }
-    tinyxml2::XMLPrinter printer;
-    doc.Print(&printer);
-    if (CCFileUtils::sharedFileUtils()->writeFileAtomically(getXMLFilePath(), printer.CStr())) m_dirty = false;
+    for (char c : value) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += attribute ? "&quot;" : "\""; break;
+            case '\r': out += "&#13;"; break;
+            case '\n': out += attribute || onlySpace ? "&#10;" : "\n"; break;
+            case '\t': out += attribute || onlySpace ? "&#9;" : "\t"; break;
+            case ' ': out += onlySpace ? "&#32;" : " "; break;
+            default: out += c; break;
+        }
+    }
+}
+}  // namespace
+
+void CCUserDefault::flush() {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>\n";
+    for (const auto& kv : m_values) {
+        text += "    <entry key=\"";
+        appendEscaped(text, kv.first, true);
+        text += "\">";
+        appendEscaped(text, kv.second, false);
+        text += "</entry>\n";
+    }
+    text += "</userDefaultRoot>\n";
+    if (CCFileUtils::sharedFileUtils()->writeFileAtomically(getXMLFilePath(), text)) m_dirty = false;
 }
 
 NS_CC_END

@@ -1,6 +1,8 @@
 #include "PTMap.h"
 
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "CCTMXTiledMap.h"
 #include "PTMapManager.h"
@@ -177,6 +179,105 @@ CCArray* PTMap::getRoute(bool drawNewStart) {
         route->addObject(nextCell);
     }
     return route;
+}
+
+bool PTMap::hasValidRoutes() {
+    PTMapManager* manager = PTMapManager::sharedPTMapManager();
+    CCTMXObjectGroup* group = m_tiledMap ? m_tiledMap->objectGroupNamed("objectLayer") : NULL;
+    if (!group || !group->objectNamed("endPosition")) {
+        CCLog("PTMap: map %s (level %d) has no goal (endPosition)", mapName(), m_mapID);
+        return false;
+    }
+    CCPoint goal = getEndPosition();
+    if (!manager->getObjectAtPoint(goal, m_routeObjects)) {
+        CCLog("PTMap: the goal of map %s (level %d) lies on no path cell", mapName(), m_mapID);
+        return false;
+    }
+
+    // The cells routes can reach, from every start, following every next point.
+    std::vector<PTMapTileObject*> reached;
+    std::vector<std::vector<size_t> > successors;
+    std::map<PTMapTileObject*, size_t> indexOf;
+    std::vector<size_t> pending;
+    CCObject* obj = NULL;
+    CCARRAY_FOREACH(m_routeObjects, obj) {
+        PTMapTileObject* cell = static_cast<PTMapTileObject*>(obj);
+        if (!cell->getName() || cell->getName()->str() != "startPosition") continue;
+        PTMapTileObject* first = manager->getObjectAtPoint(manager->getRectCenter(cell->getRect()), m_routeObjects);
+        if (first && indexOf.insert(std::make_pair(first, reached.size())).second) {
+            pending.push_back(reached.size());
+            reached.push_back(first);
+            successors.push_back(std::vector<size_t>());
+        }
+    }
+    if (reached.empty()) {
+        CCLog("PTMap: map %s (level %d) has no startPosition object", mapName(), m_mapID);
+        return false;
+    }
+    std::vector<bool> onGoal;
+    while (!pending.empty()) {
+        size_t index = pending.back();
+        pending.pop_back();
+        PTMapTileObject* cell = reached[index];
+        if (onGoal.size() < reached.size()) onGoal.resize(reached.size(), false);
+        if (cell->getRect().containsPoint(goal)) {
+            onGoal[index] = true;
+            continue;
+        }
+        int n = cell->getPropertyCount() / 2;
+        if (n < 1) {
+            CCLog("PTMap: a path cell at (%g, %g) of map %s (level %d) lists no next point", cell->getRect().origin.x,
+                  cell->getRect().origin.y, mapName(), m_mapID);
+            return false;
+        }
+        for (int k = 1; k <= n; ++k) {
+            char keyX[32];
+            char keyY[32];
+            snprintf(keyX, sizeof(keyX), "nextX%d", k);
+            snprintf(keyY, sizeof(keyY), "nextY%d", k);
+            CCPoint next = ccp(cell->getProperty(keyX)->intValue(), cell->getProperty(keyY)->intValue());
+            PTMapTileObject* nextCell = manager->getObjectAtPoint(next, m_routeObjects);
+            if (!nextCell) {
+                CCLog("PTMap: the next point (%g, %g) of map %s (level %d) lies on no path cell", next.x, next.y,
+                      mapName(), m_mapID);
+                return false;
+            }
+            std::pair<std::map<PTMapTileObject*, size_t>::iterator, bool> added =
+                indexOf.insert(std::make_pair(nextCell, reached.size()));
+            if (added.second) {
+                pending.push_back(reached.size());
+                reached.push_back(nextCell);
+                successors.push_back(std::vector<size_t>());
+            }
+            successors[index].push_back(added.first->second);
+        }
+    }
+    onGoal.resize(reached.size(), false);
+
+    // Every reached cell must still have a way to the goal.
+    std::vector<bool> leadsToGoal = onGoal;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (size_t i = 0; i < reached.size(); ++i) {
+            if (leadsToGoal[i]) continue;
+            for (size_t j = 0; j < successors[i].size(); ++j) {
+                if (leadsToGoal[successors[i][j]]) {
+                    leadsToGoal[i] = true;
+                    changed = true;
+                    break;
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < reached.size(); ++i) {
+        if (!leadsToGoal[i]) {
+            CCLog("PTMap: the path of map %s (level %d) loops at (%g, %g) without reaching the goal", mapName(),
+                  m_mapID, reached[i]->getRect().origin.x, reached[i]->getRect().origin.y);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PTMap::isTileFree(const CCPoint& point) {

@@ -52,6 +52,11 @@ public:
     // A faulty map ends the route at the last good cell (empty without a start cell).
     cc::CCArray* getRoute(bool drawNewStart);
 
+    // True when the map can hold a battle: the goal lies on a path cell, there is a
+    // start, and every route from every start ends on the goal (each cell on the way
+    // lists next points that lie on path cells, and none of them leads into a loop that
+    // never reaches the goal). Logs the first fault found. Draws no random numbers.
+    bool hasValidRoutes();
     bool isTileFree(const cc::CCPoint& point);
     cc::CCPoint getTileCenter(const cc::CCPoint& point);
     void occupyTile(const cc::CCPoint& point);

@@ -131,20 +131,26 @@ void PTMapManager::readObjects(int levelId) {
         if (name == "path" || name == "startPosition" || name == "endPosition") {
             PTMapTileObject* cell = PTMapTileObject::create();
             int amount = object->valueForKey("amount")->intValue();
-            // Each next point takes two keys of the object; more than that cannot be real.
-            int keyCount = (int)object->count();
-            if (amount > keyCount) {
-                CCLog("PTMapManager: a %s object of level %d claims %d next points; read %d", name.c_str(), levelId,
-                      amount, keyCount);
-                amount = keyCount;
-            }
-            for (int k = 1; k <= amount; ++k) {
+            // Only the next points whose two keys are both there count; they are kept
+            // numbered 1, 2, ... so that a route never reads a missing pair as (0, 0).
+            int kept = 0;
+            for (int k = 1; k <= amount && k <= (int)object->count(); ++k) {
                 char keyX[32];
                 char keyY[32];
                 snprintf(keyX, sizeof(keyX), "nextX%d", k);
                 snprintf(keyY, sizeof(keyY), "nextY%d", k);
-                copyProperty(object, cell, keyX);
-                copyProperty(object, cell, keyY);
+                if (!object->objectForKey(keyX) || !object->objectForKey(keyY)) continue;
+                ++kept;
+                char keptX[32];
+                char keptY[32];
+                snprintf(keptX, sizeof(keptX), "nextX%d", kept);
+                snprintf(keptY, sizeof(keptY), "nextY%d", kept);
+                cell->setProperty(const_cast<CCString*>(object->valueForKey(keyX)), keptX);
+                cell->setProperty(const_cast<CCString*>(object->valueForKey(keyY)), keptY);
+            }
+            if (kept < amount) {
+                CCLog("PTMapManager: a %s object of level %d claims %d next points; read %d", name.c_str(), levelId,
+                      amount, kept);
             }
             cell->setName(CCString::create(name));
             CCObject* tileObj = NULL;

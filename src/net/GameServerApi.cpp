@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -114,7 +115,32 @@ bool loadSettings(const std::string& path, GameServerSettings& s, std::string& e
             ok = false;
         }
     }
+    // The password travels in the query: a gateway elsewhere than on this machine is reached
+    // over https only.
+    if (s.scheme == "http" && !isLoopbackHost(s.host)) {
+        cc::CCLog("game server settings: the gateway %s is not on this machine; https is used instead of http",
+                  s.host.c_str());
+        s.scheme = "https";
+    }
     return ok;
+}
+
+bool isLoopbackHost(const std::string& host) {
+    std::string h = host;
+    for (char& c : h) c = (char)std::tolower((unsigned char)c);
+    if (h == "localhost" || h == "localhost." || h == "::1" || h == "[::1]") return true;
+    // 127.0.0.0/8 as a dotted quad.
+    if (h.compare(0, 4, "127.") != 0) return false;
+    int dots = 0;
+    for (size_t i = 4; i < h.size(); ++i) {
+        if (h[i] == '.') {
+            if (h[i - 1] == '.') return false;
+            ++dots;
+        } else if (!std::isdigit((unsigned char)h[i])) {
+            return false;
+        }
+    }
+    return dots == 2 && h.back() != '.';
 }
 
 GameServerSettings settings() {

@@ -37,6 +37,9 @@ void shutdown();
 // Reads [gateway] of an ini file over the values already in settings. False with a message
 // when the file cannot be read or a value is bad (the other values are still applied).
 bool loadSettings(const std::string& path, GameServerSettings& settings, std::string& error);
+// True for a host of this machine: "localhost", 127.0.0.0/8 as a dotted quad, "::1". loadSettings
+// takes an http scheme for any other gateway host as https, and logs it.
+bool isLoopbackHost(const std::string& host);
 // The settings in force (a copy; thread-safe). setSettings replaces them (tests, start-up).
 GameServerSettings settings();
 void setSettings(const GameServerSettings& settings);

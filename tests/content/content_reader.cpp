@@ -107,11 +107,12 @@ std::string unbase64(const std::string& in) {
     return -1;
   };
   std::string out;
-  int bits = 0, acc = 0;
+  int bits = 0;
+  unsigned acc = 0;  // only the low bits not yet emitted matter
   for (char c : in) {
     int v = val(c);
     if (v < 0) continue;
-    acc = (acc << 6) | v;
+    acc = ((acc << 6) | unsigned(v)) & 0xFFFFu;
     bits += 6;
     if (bits >= 8) {
       bits -= 8;

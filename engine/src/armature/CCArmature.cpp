@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "CCCommon.h"
@@ -31,6 +32,19 @@ bool optNumber(const JValue& obj, const char* key, double def, double* out, std:
         return false;
     }
     *out = it->value.GetDouble();
+    return true;
+}
+
+// A number the runtime keeps as an int: finite and within [lo, hi] (a fraction is cut off),
+// anything else fails the export rather than wrapping into a wild value.
+bool optInt(const JValue& obj, const char* key, int def, int lo, int hi, int* out, std::string& err) {
+    double v = 0;
+    if (!optNumber(obj, key, def, &v, err)) return false;
+    if (!std::isfinite(v) || v < (double)lo || v >= (double)hi + 1.0) {
+        err = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
+    *out = (int)v;
     return true;
 }
 
@@ -85,13 +99,11 @@ bool readBones(const JValue& arm, CCArmatureData* data, std::string& err) {
         }
         CCArmatureBoneDef def;
         std::string parent;
-        double z = 0;
         if (!reqString(b, "name", &def.name, err) || !optString(b, "parent", &parent, err) ||
-            !optNumber(b, "z", 0, &z, err)) {
+            !optInt(b, "z", 0, INT_MIN, INT_MAX, &def.z, err)) {
             err = "bone " + std::to_string(i) + ": " + err;
             return false;
         }
-        def.z = (int)z;
         const JValue* displays = optArray(b, "display_data", err, &ok);
         if (!ok) return false;
         if (displays) {
@@ -155,13 +167,13 @@ bool readMovement(const JValue& mv, CCArmatureData* data, CCArmatureMovement& ou
         err = "a movement is not an object";
         return false;
     }
-    double dr = 0, sc = 1;
+    double sc = 1;
     if (!optString(mv, "name", &out.name, err) || !optNumber(mv, "sc", 1, &sc, err)) return false;
-    if (!mv.HasMember("dr") || !optNumber(mv, "dr", 0, &dr, err) || dr < 1) {
-        err = "movement '" + out.name + "': \"dr\" must be a number >= 1";
+    if (!mv.HasMember("dr") || !optInt(mv, "dr", 0, 1, INT_MAX, &out.duration, err)) {
+        err = "movement '" + out.name + "': \"dr\" must be a whole number of frames from 1 to " +
+              std::to_string(INT_MAX);
         return false;
     }
-    out.duration = (int)dr;
     out.speed = sc > 0 ? (float)sc : 0.0f;
     JValue::ConstMemberIterator lp = mv.FindMember("lp");
     if (lp != mv.MemberEnd()) {
@@ -203,18 +215,16 @@ bool readMovement(const JValue& mv, CCArmatureData* data, CCArmatureMovement& ou
         for (rapidjson::SizeType k = 0; frames && k < frames->Size(); ++k) {
             const JValue& f = (*frames)[k];
             CCArmatureKeyframe kf;
-            double fi = 0, dI = 0, x = 0, y = 0, cX = 1, cY = 1, kX = 0, kY = 0;
-            if (!f.IsObject() || !f.HasMember("fi") || !optNumber(f, "fi", 0, &fi, err) ||
-                !optNumber(f, "dI", 0, &dI, err) || !optNumber(f, "x", 0, &x, err) ||
+            double x = 0, y = 0, cX = 1, cY = 1, kX = 0, kY = 0;
+            if (!f.IsObject() || !f.HasMember("fi") || !optInt(f, "fi", 0, 0, INT_MAX, &kf.frame, err) ||
+                !optInt(f, "dI", 0, INT_MIN, INT_MAX, &kf.displayIndex, err) || !optNumber(f, "x", 0, &x, err) ||
                 !optNumber(f, "y", 0, &y, err) || !optNumber(f, "cX", 1, &cX, err) ||
                 !optNumber(f, "cY", 1, &cY, err) || !optNumber(f, "kX", 0, &kX, err) ||
-                !optNumber(f, "kY", 0, &kY, err) || !optString(f, "evt", &kf.event, err) || fi < 0) {
+                !optNumber(f, "kY", 0, &kY, err) || !optString(f, "evt", &kf.event, err)) {
                 err = "movement '" + out.name + "', bone '" + name + "': bad keyframe " + std::to_string(k) +
                       (err.empty() ? "" : " (" + err + ")");
                 return false;
             }
-            kf.frame = (int)fi;
-            kf.displayIndex = (int)dI;
             kf.x = (float)x;
             kf.y = (float)y;
             kf.scaleX = (float)cX;
@@ -240,8 +250,10 @@ bool readMovement(const JValue& mv, CCArmatureData* data, CCArmatureMovement& ou
 }
 
 bool readExport(const std::string& text, std::vector<CCArmatureData*>& out, std::string& err) {
+    // Iterative parsing: nesting depth costs heap, not stack, so a file of a million '['
+    // is refused as data instead of overflowing the stack.
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         err = std::string("not valid JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) + " at byte " +
               std::to_string(doc.GetErrorOffset()) + ")";
@@ -485,10 +497,11 @@ void CCArmatureAnimation::update(float dt) {
         }
         m_time -= dr;
         m_nextEvent = 0;
-        if (++passes == kMaxPassesPerUpdate) {
+        if (++passes >= kMaxPassesPerUpdate) {
             CCLog("Armature '%s': one update spans over %d loops; the rest are skipped",
                   m_pArmature->getName().c_str(), kMaxPassesPerUpdate);
             m_time = std::fmod(m_time, dr);
+            if (!(m_time >= 0 && m_time < dr)) m_time = 0;  // not finite: start the loop again
         }
     }
     m_pArmature->applyPose(mv, (float)m_time);

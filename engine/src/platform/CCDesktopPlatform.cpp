@@ -9,6 +9,7 @@
 
 #include "CCApplication.h"
 #include "CCCommon.h"
+#include "CCDesktopLifecycle.h"
 #include "CCDirector.h"
 #include "CCEGLView.h"
 #include "CCIMEDispatcher.h"
@@ -100,8 +101,8 @@ int desktopLoop(CCApplication* app) {
     CCDirector* director = CCDirector::sharedDirector();
     MouseTouch mouse;
     bool running = true;
-    bool pausedByFocus = false;
-    bool minimised = false;
+    CCDesktopLifecycle* lifecycle = CCDesktopLifecycle::sharedLifecycle();
+    lifecycle->reset();
     int frame = 0;
     Uint64 freq = SDL_GetPerformanceFrequency();
     while (running) {
@@ -149,31 +150,18 @@ int desktopLoop(CCApplication* app) {
                         }
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                             mouse.cancel();
-                            // Leave a pause the game made itself alone.
-                            if (!director->isPaused()) {
-                                director->pause();
-                                pausedByFocus = true;
-                            }
+                            lifecycle->focusLost();
                             break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            if (pausedByFocus) {
-                                pausedByFocus = false;
-                                director->resume();
-                            }
-                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: lifecycle->focusGained(); break;
                         case SDL_WINDOWEVENT_MINIMIZED:
-                            if (!minimised) {
-                                minimised = true;
-                                app->applicationDidEnterBackground();
-                            }
+                        case SDL_WINDOWEVENT_HIDDEN:
+                            mouse.cancel();
+                            lifecycle->minimised();
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_MAXIMIZED:
-                            if (minimised) {
-                                minimised = false;
-                                app->applicationWillEnterForeground();
-                            }
-                            break;
+                        case SDL_WINDOWEVENT_SHOWN:
+                        case SDL_WINDOWEVENT_EXPOSED: lifecycle->restored(); break;
                         default: break;
                     }
                     break;
@@ -182,6 +170,7 @@ int desktopLoop(CCApplication* app) {
         }
         if (!running) break;
         ++frame;
+        if (s_options.beforeFrame && !s_options.beforeFrame(frame)) break;
         bool last = s_options.frames > 0 && frame >= s_options.frames;
         if (last && !s_options.screenshotPath.empty() && CCRenderer::current()) {
             CCRenderer::current()->requestScreenshot(s_options.screenshotPath);

@@ -16,6 +16,10 @@ NS_CC_BEGIN
 
 namespace {
 
+// A layer's size comes from its header, before any tile is read: larger than this it is
+// refused (2048 x 2048 tiles, 16 MB of tile ids), far above any map the game draws.
+const size_t kMaxLayerTiles = (size_t)2048 * 2048;
+
 // Thrown-free error reporting: readers return false and fill `err`.
 struct TMXError {
     std::string text;
@@ -65,9 +69,10 @@ bool decodeBase64(const char* text, std::string& out) {
     return true;
 }
 
-// zlib or gzip stream (detected from its header) into exactly `expected` bytes.
+// zlib or gzip stream (detected from its header) into exactly `expected` bytes. The output
+// grows with what the stream really holds, never by what the header claims.
 bool inflateExact(const std::string& in, size_t expected, std::string& out, TMXError& err) {
-    out.assign(expected, '\0');
+    out.clear();
     z_stream zs;
     std::memset(&zs, 0, sizeof(zs));
     if (inflateInit2(&zs, 15 + 32) != Z_OK) {
@@ -76,17 +81,30 @@ bool inflateExact(const std::string& in, size_t expected, std::string& out, TMXE
     }
     zs.next_in = (Bytef*)in.data();
     zs.avail_in = (uInt)in.size();
-    zs.next_out = (Bytef*)&out[0];
-    zs.avail_out = (uInt)expected;
-    int rc = inflate(&zs, Z_FINISH);
-    size_t produced = expected - zs.avail_out;
+    unsigned char chunk[16384];
+    int rc = Z_OK;
+    bool tooLong = false;
+    while (rc == Z_OK) {
+        zs.next_out = chunk;
+        zs.avail_out = sizeof(chunk);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        size_t got = sizeof(chunk) - zs.avail_out;
+        if (out.size() + got > expected) {
+            tooLong = true;
+            break;
+        }
+        out.append((const char*)chunk, got);
+    }
     inflateEnd(&zs);
-    if (rc != Z_STREAM_END) {
-        err.text = rc == Z_BUF_ERROR && produced == expected ? "tile data larger than the layer"
-                                                             : "compressed tile data is corrupt or truncated";
+    if (tooLong) {
+        err.text = "tile data larger than the layer";
         return false;
     }
-    if (produced != expected) {
+    if (rc != Z_STREAM_END) {
+        err.text = "compressed tile data is corrupt or truncated";
+        return false;
+    }
+    if (out.size() != expected) {
         err.text = "tile data shorter than the layer";
         return false;
     }
@@ -97,8 +115,8 @@ bool readLayerData(const tinyxml2::XMLElement* data, size_t count, std::vector<u
                    TMXError& err) {
     const char* encoding = data->Attribute("encoding");
     const char* compression = data->Attribute("compression");
+    // Nothing is reserved up front: a header may claim any size, so room follows the data.
     gids.clear();
-    gids.reserve(count);
     if (encoding && std::strcmp(encoding, "base64") == 0) {
         const char* text = data->GetText();
         std::string raw;
@@ -120,6 +138,7 @@ bool readLayerData(const tinyxml2::XMLElement* data, size_t count, std::vector<u
             err.text = "tile data size does not match the layer";
             return false;
         }
+        gids.reserve(count);
         const unsigned char* b = (const unsigned char*)bytes.data();
         for (size_t i = 0; i < count; ++i) {
             gids.push_back((uint32_t)b[4 * i] | ((uint32_t)b[4 * i + 1] << 8) | ((uint32_t)b[4 * i + 2] << 16) |
@@ -139,6 +158,10 @@ bool readLayerData(const tinyxml2::XMLElement* data, size_t count, std::vector<u
                 err.text = "bad CSV tile data";
                 return false;
             }
+            if (gids.size() == count) {
+                err.text = "tile data size does not match the layer";
+                return false;
+            }
             gids.push_back((uint32_t)v);
             p = end;
         }
@@ -153,6 +176,10 @@ bool readLayerData(const tinyxml2::XMLElement* data, size_t count, std::vector<u
         return false;
     }
     for (const tinyxml2::XMLElement* t = data->FirstChildElement("tile"); t; t = t->NextSiblingElement("tile")) {
+        if (gids.size() == count) {
+            err.text = "tile data size does not match the layer";
+            return false;
+        }
         gids.push_back(t->UnsignedAttribute("gid", 0));
     }
     if (gids.size() != count) {
@@ -311,6 +338,11 @@ bool CCTMXTiledMap::initWithXML(const std::string& tmxString, const char* name) 
             const tinyxml2::XMLElement* data = e->FirstChildElement("data");
             if (!data) {
                 CCLog("TMX map '%s': layer '%s' has no tile data", name, lname ? lname : "");
+                return false;
+            }
+            if ((size_t)lw * (size_t)lh > kMaxLayerTiles) {
+                CCLog("TMX map '%s': layer '%s' claims %d x %d tiles, more than the %zu a layer may hold", name,
+                      lname ? lname : "", lw, lh, kMaxLayerTiles);
                 return false;
             }
             std::vector<uint32_t> gids;

@@ -1,0 +1,48 @@
+// The game program: the desktop shell around the game's application.
+//   tangseng [--config FILE] [--size WxH] [--screenshot PATH] [--frames N]
+// --config names the game-server settings file (default conf/server.ini); the others are the
+// desktop shell's. Asset paths are relative to the working directory.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "AppDelegate.h"
+#include "engine.h"
+
+USING_NS_CC;
+
+namespace {
+// The one application object; the engine's application base makes it the shared one.
+AppDelegate s_application;
+
+// --config FILE; false (with a message) when the value is missing.
+bool parseConfigArg(int argc, char** argv, std::string& configPath) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--config") != 0) continue;
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            std::fprintf(stderr, "--config needs a file name\n");
+            return false;
+        }
+        configPath = argv[++i];
+    }
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The session reply, the stored settings and the star database are the player's alone.
+    umask(077);
+    std::string configPath;  // empty: conf/server.ini under the resource root
+    if (!parseConfigArg(argc, argv, configPath)) return 2;
+    DesktopOptions options;
+    options.width = 960;
+    options.height = 640;
+    options.title = "TangSeng Defence";
+    if (!ccParseDesktopArgs(argc, argv, options)) return 2;
+    ccInstallDesktopPlatform(options);
+    AppDelegate* app = static_cast<AppDelegate*>(CCApplication::sharedApplication());
+    app->setServerConfigPath(configPath);
+    return app->run();
+}

@@ -1,0 +1,39 @@
+# The account screens: text fields, credential stores (unit), and the login screen with its
+# dialogs against the local game server and a scripted peer (integration).
+ts_add_gtest(frontend_login_unit_tests LABEL unit
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_login_textfields.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/test_credential_store.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/test_gateway_scheme.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/test_login_dialogs.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/LoginTestKit.cpp
+          ${CMAKE_SOURCE_DIR}/tests/net/NetTestKit.cpp
+  LIBS game)
+target_include_directories(frontend_login_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/net)
+
+# The secret-service cases under a private session bus with a throwaway, unlocked keyring.
+find_program(TS_DBUS_RUN_SESSION dbus-run-session)
+find_program(TS_GNOME_KEYRING gnome-keyring-daemon)
+if(TS_DBUS_RUN_SESSION AND TS_GNOME_KEYRING)
+  add_test(NAME frontend_login_secret_service
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DBUS_SESSION_BUS_ADDRESS
+            HOME=${CMAKE_CURRENT_BINARY_DIR}/secret-home
+            XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/secret-home/data
+            XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/secret-home/config
+            XDG_CACHE_HOME=${CMAKE_CURRENT_BINARY_DIR}/secret-home/cache
+            XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/secret-home/runtime
+            SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+            ${TS_DBUS_RUN_SESSION} -- sh ${CMAKE_CURRENT_SOURCE_DIR}/run_secret_service.sh
+            $<TARGET_FILE:frontend_login_unit_tests>)
+  set_tests_properties(frontend_login_secret_service PROPERTIES LABELS "secret-service;integration" TIMEOUT 120)
+endif()
+
+if(TARGET tangseng-server)
+  ts_add_gtest(frontend_login_integration_tests LABEL integration
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_login_scene.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/test_register_layer.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/LoginTestKit.cpp
+            ${CMAKE_SOURCE_DIR}/tests/net/NetTestKit.cpp
+    LIBS game ts_server_testkit)
+  target_include_directories(frontend_login_integration_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/net)
+  add_dependencies(frontend_login_integration_tests tangseng-server)
+endif()

@@ -1,0 +1,125 @@
+// The difficulty choice's score button against a scripted peer on 127.0.0.1.
+#include "ChoiceTestSupport.h"
+#include "DifficultScene.h"
+#include "DownLoadManager.h"
+#include "GameServerApi.h"
+#include "NetTestKit.h"
+#include "NotificationTransfer.h"
+
+using cc::TestHooks;
+
+class ScoreTest : public ChoiceTest {
+protected:
+    void SetUp() override {
+        ChoiceTest::SetUp();
+        ASSERT_TRUE(GameServerApi::initialise());
+        NotificationTransfer::sharedNotificationTransfer()->discardPending();
+        NotificationTransfer::scheduleFlush();
+        gm->setSessionKey("0");
+        gm->setIntegral(0);
+        deliveries.reset(new nettest::Deliveries({"notificationGetIntergal", "noitficationNoGetIntergal"}));
+        cc::CCDirector::sharedDirector()->runWithScene(DifficultScene::scene());
+        frames();
+        screen = find<DifficultScene>(running());
+        ASSERT_NE(nullptr, screen);
+    }
+    void TearDown() override {
+        DownLoadManager* manager = DownLoadManager::sharedDownLoadManager();
+        nettest::pumpUntil(
+            [&] {
+                ThreadBase* t = manager->getIntegralCall();
+                return manager->reclaimFinished() == 0 && (!t || !t->wasStarted() || t->hasFinished());
+            },
+            20);
+        deliveries.reset();
+        NotificationTransfer::sharedNotificationTransfer()->discardPending();
+        GameServerApi::setSettings(GameServerSettings());
+        ChoiceTest::TearDown();
+    }
+    void useServer(int port) {
+        GameServerSettings s;
+        s.host = "127.0.0.1";
+        s.port = port;
+        s.connectTimeoutMs = 2000;
+        s.timeoutMs = 5000;
+        GameServerApi::setSettings(s);
+    }
+    // Presses the score button and waits for the call's thread to end (and its outcome, if any).
+    void pressScore(bool expectOutcome) {
+        size_t before = deliveries->count();
+        TestHooks::tap(200, 1130);
+        ThreadBase* call = DownLoadManager::sharedDownLoadManager()->getIntegralCall();
+        ASSERT_NE(nullptr, call);
+        ASSERT_TRUE(nettest::pumpUntil([&] { return call->hasFinished(); }, 10));
+        if (expectOutcome) {
+            ASSERT_TRUE(nettest::pumpUntil([&] { return deliveries->count() > before; }, 10));
+        }
+        nettest::pumpFrames(5);
+    }
+
+    DifficultScene* screen = nullptr;
+    std::unique_ptr<nettest::Deliveries> deliveries;
+};
+
+TEST_F(ScoreTest, ThePointsAreShownAndASecondArrivalReplacesTheLabel) {
+    nettest::RawHttpPeer peer(nettest::httpReply("200 OK", "{\"Integral\":1234,\"code\":\"0\"}"));
+    useServer(peer.port());
+
+    pressScore(true);
+    cc::CCLabelAtlas* first = screen->getScoreLabel();
+    ASSERT_NE(nullptr, first);
+    EXPECT_STREQ("1234", first->getString());
+    EXPECT_FLOAT_EQ(960, first->getPositionX());
+    EXPECT_FLOAT_EQ(650, first->getPositionY());
+    ASSERT_NE(nullptr, screen->getScoreBackground());
+    first->retain();
+
+    peer.setResponse(nettest::httpReply("200 OK", "{\"Integral\":77,\"code\":\"0\"}"));
+    pressScore(true);
+    ASSERT_NE(nullptr, screen->getScoreLabel());
+    EXPECT_NE(first, screen->getScoreLabel());
+    EXPECT_EQ(nullptr, first->getParent()) << "the first label is removed";
+    EXPECT_STREQ("77", screen->getScoreLabel()->getString());
+    first->release();
+    std::vector<cc::CCLabelAtlas*> labels;
+    findAll<cc::CCLabelAtlas>(screen, labels);
+    EXPECT_EQ(1u, labels.size());
+
+    // The label fades in, stays and fades out within four seconds.
+    TestHooks::advance(4.1f);
+    EXPECT_EQ(0, screen->getScoreLabel()->getOpacity());
+}
+
+TEST_F(ScoreTest, AFailedCallShowsTheFailureText) {
+    useServer(nettest::closedPort());
+    pressScore(true);
+    ASSERT_NE(nullptr, screen->getFailureLabel());
+    EXPECT_STREQ("获取游戏积分失败，请检测网络", screen->getFailureLabel()->getString());
+    EXPECT_EQ(nullptr, screen->getScoreLabel());
+}
+
+TEST_F(ScoreTest, FailureAfterPointsTakesThePointsAway) {
+    nettest::RawHttpPeer peer(nettest::httpReply("200 OK", "{\"Integral\":5,\"code\":\"0\"}"));
+    useServer(peer.port());
+    pressScore(true);
+    cc::CCLabelAtlas* points = screen->getScoreLabel();
+    ASSERT_NE(nullptr, points);
+    points->retain();
+
+    useServer(nettest::closedPort());
+    pressScore(true);
+    EXPECT_NE(nullptr, screen->getFailureLabel());
+    EXPECT_EQ(nullptr, screen->getScoreLabel());
+    EXPECT_EQ(nullptr, points->getParent());
+    points->release();
+}
+
+TEST_F(ScoreTest, AReplyWithoutPointsShowsNothing) {
+    nettest::RawHttpPeer peer(nettest::httpReply("200 OK", "{\"code\":\"1\",\"msg\":\"not logged in\"}"));
+    useServer(peer.port());
+    pressScore(false);
+    nettest::pumpFrames(10);
+    EXPECT_EQ(nullptr, screen->getScoreLabel());
+    EXPECT_EQ(nullptr, screen->getFailureLabel());
+    EXPECT_EQ(nullptr, screen->getScoreBackground());
+}

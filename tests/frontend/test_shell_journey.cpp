@@ -1,0 +1,318 @@
+// The whole journey from a fresh install, driven the way a player drives it: taps in design
+// units and typed text, against the real game server on a free port. Each step waits for what
+// it presses (a page turn to end, a button's pop-in, a picture's growth).
+//
+// How far it goes: intro -> typed login (or a registration) -> difficulty 1 -> chapter 1 ->
+// level 1001 -> tower 1011 -> start: the battle of 1001 on difficulty row 1 is running.
+// Still to add once the battle can be played to its end: the first-battle tutorial's tower and
+// upgrade, victory, the end panel with its stars, "next", and the tower choice of 1002 with
+// its start (see the steps listed at the end of JourneyTest below).
+#include <dirent.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "ChooseItem.h"
+#include "ChooseLayer.h"
+#include "CursorTextField.h"
+#include "Difficult.h"
+#include "DifficultScene.h"
+#include "GameScene.h"
+#include "GameServerApi.h"
+#include "GuidepostNode.h"
+#include "IntroPageLayer.h"
+#include "LittlelevelScene.h"
+#include "LogInScene.h"
+#include "MainScene.h"
+#include "MainSceneNode.h"
+#include "NetTestKit.h"
+#include "RegisterLayer.h"
+#include "RegisterTextField.h"
+#include "ServerTestKit.h"
+#include "ShellTestKit.h"
+
+USING_NS_CC;
+
+namespace {
+const float kDt = 1.0f / 60;
+
+// The first node of type T in the running scene (through a transition, in the incoming scene).
+template <class T>
+T* findInRunningScene() {
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    if (CCTransitionScene* t = dynamic_cast<CCTransitionScene*>(scene)) scene = t->getInScene();
+    struct Ctx {
+        T* found = nullptr;
+    } ctx;
+    TestHooks::forEachNode(
+        scene,
+        [](CCNode* n, void* c) {
+            Ctx* ctx = static_cast<Ctx*>(c);
+            if (!ctx->found) ctx->found = dynamic_cast<T*>(n);
+        },
+        &ctx);
+    return ctx.found;
+}
+
+CCPoint worldPosition(CCNode* node) {
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+// Files of a folder and its subfolders whose bytes contain `needle`.
+std::vector<std::string> filesContaining(const std::string& dir, const std::string& needle) {
+    std::vector<std::string> hits;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return hits;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string path = dir + "/" + name;
+        if (e->d_type == DT_DIR) {
+            std::vector<std::string> sub = filesContaining(path, needle);
+            hits.insert(hits.end(), sub.begin(), sub.end());
+            continue;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        if (bytes.str().find(needle) != std::string::npos) hits.push_back(path);
+    }
+    closedir(d);
+    return hits;
+}
+
+void typeText(const std::string& text) {
+    CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), (int)text.size());
+}
+}  // namespace
+
+class JourneyTest : public ShellTest {
+protected:
+    static void SetUpTestSuite() {
+        s_data.reset(new servertest::ScratchDir());
+        s_server.reset(new servertest::ServerProcess(s_data->file("store.db")));
+        if (!s_server->start()) s_server.reset();
+    }
+    static void TearDownTestSuite() {
+        s_server.reset();
+        s_data.reset();
+    }
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(s_server) << "the game server did not start";
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        // The launch read conf/server.ini; this run talks to its own server.
+        GameServerSettings s = GameServerApi::settings();
+        s.host = "127.0.0.1";
+        s.port = s_server->port();
+        s.connectTimeoutMs = 2000;
+        s.timeoutMs = 5000;
+        GameServerApi::setSettings(s);
+        TestHooks::startCapturingLog();
+    }
+
+    // The password the player typed is in no stored file and in no log line.
+    void expectPasswordNowhere(const std::string& password) {
+        EXPECT_EQ(filesContaining(dir, password), std::vector<std::string>());
+        for (const std::string& line : TestHooks::capturedLog()) {
+            EXPECT_EQ(line.find(password), std::string::npos) << line;
+        }
+    }
+
+    // Runs frames until `done` holds (at most `seconds` of game time).
+    bool waitFor(const std::function<bool()>& done, float seconds = 5.0f) {
+        for (int i = 0; i < (int)(seconds / kDt) && !done(); ++i) TestHooks::step(kDt, 1);
+        return done();
+    }
+    // Runs frames until `done` holds or `seconds` of real time pass (a server call is out).
+    static bool waitForServer(const std::function<bool()>& done, double seconds = 10.0) {
+        return nettest::pumpUntil(done, seconds);
+    }
+    void tapAt(const CCPoint& p) {
+        TestHooks::tap(p.x, p.y);
+        TestHooks::step(kDt, 1);
+    }
+    void tapNode(CCNode* node) { tapAt(worldPosition(node)); }
+
+    // --- The steps of the journey; each leaves the next screen running. ---
+
+    void tapThroughIntro() {
+        for (int page = 1; page <= 5; ++page) {
+            ASSERT_TRUE(waitFor([] { return !inTransition(); })) << "page " << page;
+            ASSERT_NE(runningLayer<IntroPageLayer>(), nullptr) << "page " << page;
+            tapAt(ccp(960, 640));
+        }
+        ASSERT_NE(runningLayer<LogInScene>(), nullptr);
+    }
+
+    void typedLogIn(const std::string& account, const std::string& password) {
+        LogInScene* login = runningLayer<LogInScene>();
+        ASSERT_NE(login, nullptr);
+        TestHooks::step(kDt, 2);
+        CCRect r = login->getAccountField()->getTouchRect();
+        tapAt(ccp(r.getMidX(), r.getMidY()));
+        typeText(account);
+        r = login->getPasswordField()->getTouchRect();
+        tapAt(ccp(r.getMidX(), r.getMidY()));
+        typeText(password);
+        // A tap beside the fields closes the keyboard and lowers the screen again.
+        tapAt(ccp(960, 1000));
+        EXPECT_EQ(std::string(login->getAccountField()->getInputText()), account);
+        EXPECT_EQ(std::string(login->getPasswordField()->getInputText()), password);
+        tapAt(login->convertToWorldSpace(ccp(1320, 550)));
+        ASSERT_TRUE(waitForServer([] { return runningLayer<DifficultScene>() != nullptr; }))
+            << "login did not reach the difficulty choice; plate: "
+            << (login->getMessageLabel() ? login->getMessageLabel()->getString() : "");
+    }
+
+    void registerInDialog(const std::string& account, const std::string& password) {
+        LogInScene* login = runningLayer<LogInScene>();
+        ASSERT_NE(login, nullptr);
+        TestHooks::step(kDt, 2);
+        tapAt(login->convertToWorldSpace(ccp(650, 170)));
+        RegisterLayer* dialog = login->getRegisterLayer();
+        ASSERT_NE(dialog, nullptr) << "the registration dialog did not open";
+        fillRegistration(dialog, account, password);
+        ASSERT_TRUE(waitForServer([] { return runningLayer<DifficultScene>() != nullptr; }))
+            << "registration did not reach the difficulty choice; plate: "
+            << (login->getMessageLabel() ? login->getMessageLabel()->getString() : "");
+    }
+
+    // Types into the dialog's three fields and presses register.
+    void fillRegistration(RegisterLayer* dialog, const std::string& account, const std::string& password);
+
+    void chooseDifficulty(int difficulty) {
+        DifficultScene* screen = runningLayer<DifficultScene>();
+        ASSERT_NE(screen, nullptr);
+        CCMenuItem* button = screen->getDifficultyButton(difficulty);
+        ASSERT_NE(button, nullptr);
+        // The buttons pop in one after the other.
+        ASSERT_TRUE(waitFor([button] { return button->numberOfRunningActions() == 0; }));
+        ASSERT_TRUE(button->isEnabled());
+        tapNode(button);
+        ASSERT_TRUE(waitFor([] { return runningLayer<MainScene>() != nullptr; }));
+        EXPECT_EQ(GameManager::sharedGameManager()->getDifficulty(), difficulty);
+    }
+
+    void openChapter(int bigLevel) {
+        MainScene* map = runningLayer<MainScene>();
+        ASSERT_NE(map, nullptr);
+        TestHooks::step(kDt, 2);
+        CCMenuItem* button = map->getBigLevelButton(bigLevel);
+        ASSERT_NE(button, nullptr);
+        tapNode(button);
+        ASSERT_NE(map->getPopup(), nullptr) << "no chapter picture";
+        CCMenuItem* picture = map->getPopup()->getPicture();
+        ASSERT_NE(picture, nullptr);
+        // The picture grows from 0.01 in 0.2 s.
+        ASSERT_TRUE(waitFor([picture] { return picture->numberOfRunningActions() == 0; }));
+        tapNode(picture);
+        ASSERT_TRUE(waitFor([] { return runningLayer<LittlelevelScene>() != nullptr; }));
+    }
+
+    void openLevel(int levelId) {
+        LittlelevelScene* list = runningLayer<LittlelevelScene>();
+        ASSERT_NE(list, nullptr);
+        TestHooks::step(kDt, 2);
+        struct Find {
+            int levelId;
+            GuidepostNode* post;
+        } find{levelId, nullptr};
+        TestHooks::forEachNode(
+            list,
+            [](CCNode* n, void* c) {
+                Find* f = static_cast<Find*>(c);
+                GuidepostNode* g = dynamic_cast<GuidepostNode*>(n);
+                if (g && !f->post && g->getLevelId() == f->levelId) f->post = g;
+            },
+            &find);
+        GuidepostNode* post = find.post;
+        ASSERT_NE(post, nullptr) << "no guidepost for " << levelId;
+        tapNode(post->getButton());
+        ASSERT_TRUE(waitFor([] { return findInRunningScene<ChooseLayer>() != nullptr; }));
+    }
+
+    void chooseTowerAndStart(int towerId) {
+        ChooseLayer* choose = findInRunningScene<ChooseLayer>();
+        ASSERT_NE(choose, nullptr);
+        TestHooks::step(kDt, 30);
+        ChooseItem* item = nullptr;
+        CCObject* obj = nullptr;
+        CCARRAY_FOREACH(choose->getItems(), obj) {
+            ChooseItem* i = dynamic_cast<ChooseItem*>(obj);
+            if (i && i->getTowerId() == towerId) item = i;
+        }
+        ASSERT_NE(item, nullptr) << "no icon for tower " << towerId;
+        tapNode(item->getButton());
+        ASSERT_EQ(choose->getChosen()->count(), 1u) << "tower " << towerId << " was not chosen";
+        tapNode(choose->getStartButton());
+        ASSERT_TRUE(waitFor([] { return runningLayer<GameScene>() != nullptr; }));
+    }
+
+    static std::unique_ptr<servertest::ScratchDir> s_data;
+    static std::unique_ptr<servertest::ServerProcess> s_server;
+};
+
+std::unique_ptr<servertest::ScratchDir> JourneyTest::s_data;
+std::unique_ptr<servertest::ServerProcess> JourneyTest::s_server;
+
+void JourneyTest::fillRegistration(RegisterLayer* dialog, const std::string& account, const std::string& password) {
+    // The dialog's show action.
+    TestHooks::step(kDt, 30);
+    RegisterTextField* fields[3] = {dialog->getAccountField(), dialog->getPasswordField(), dialog->getConfirmField()};
+    const std::string texts[3] = {account, password, password};
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_NE(fields[k], nullptr) << "field " << k + 1;
+        CCRect r = fields[k]->getTouchRect();
+        tapAt(ccp(r.getMidX(), r.getMidY()));
+        typeText(texts[k]);
+    }
+    // A tap beside the fields closes the keyboard and lowers the dialog again.
+    tapAt(ccp(300, 640));
+    tapAt(dialog->convertToWorldSpace(ccp(990, 400)));
+}
+
+TEST_F(JourneyTest, FreshInstallThroughTypedLogInToTheFirstBattle) {
+    servertest::GatewayClient client(s_server->port());
+    ASSERT_TRUE(client.openSession());
+    client.registerAccount("journey@example.com", "secret12");
+
+    tapThroughIntro();
+    ASSERT_FALSE(HasFatalFailure());
+    typedLogIn("journey@example.com", "secret12");
+    ASSERT_FALSE(HasFatalFailure());
+    chooseDifficulty(1);
+    ASSERT_FALSE(HasFatalFailure());
+    openChapter(1);
+    ASSERT_FALSE(HasFatalFailure());
+    openLevel(1001);
+    ASSERT_FALSE(HasFatalFailure());
+    chooseTowerAndStart(1011);
+    ASSERT_FALSE(HasFatalFailure());
+
+    expectPasswordNowhere("secret12");
+    EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("account"), "journey@example.com");
+
+    GameScene* battle = runningLayer<GameScene>();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->getLevelId(), 1001);
+    ASSERT_NE(battle->getDifficult(), nullptr);
+    EXPECT_EQ(battle->getDifficult()->getDifficultLevel(), 1);
+    // Next: play the battle to its end at the fixed dt (the tutorial's tower and upgrade, more
+    // towers if needed) -> victory -> end panel with its stars -> next -> the tower choice of
+    // 1002 (1001 shows its stars, 1002 is open; star1 and "DIFFICULTLEVEL1LITTLELEVEL" agree)
+    // -> choose -> start: the battle of 1002 is running.
+}
+
+TEST_F(JourneyTest, FreshInstallThroughRegistrationToTheDifficultyChoice) {
+    tapThroughIntro();
+    ASSERT_FALSE(HasFatalFailure());
+    registerInDialog("13800138000", "pass1234");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(GameManager::sharedGameManager()->isRegistering());
+    EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("account"), "13800138000");
+    expectPasswordNowhere("pass1234");
+    chooseDifficulty(1);
+}

@@ -1,0 +1,271 @@
+// The journey in the game's real window: the desktop loop runs the game, and a script called
+// before each frame plays it as a player would (taps in design units, typed text), saving a
+// screenshot of each screen it reaches. Run under a display (xvfb-run -a); the first argument
+// is the folder for the screenshots. Ends with 0 when every step was reached and every
+// screenshot exists and is not blank.
+//
+// It goes as far as the headless journey: intro -> registration in the dialog -> difficulty 1
+// -> chapter 1 -> level 1001 -> tower 1011 -> start (the battle of 1001). The battle's end
+// panel and the next level's tower choice are still to be scripted.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "ChooseItem.h"
+#include "ChooseLayer.h"
+#include "DifficultScene.h"
+#include "GameScene.h"
+#include "GuidepostNode.h"
+#include "IntroPageLayer.h"
+#include "LittlelevelScene.h"
+#include "LogInScene.h"
+#include "MainScene.h"
+#include "MainSceneNode.h"
+#include "RegisterLayer.h"
+#include "RegisterTextField.h"
+#include "ServerTestKit.h"
+#include "CCTestHooks.h"
+#include "engine.h"
+
+USING_NS_CC;
+
+namespace {
+
+CCScene* shownScene() {
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    if (CCTransitionScene* t = dynamic_cast<CCTransitionScene*>(scene)) scene = t->getInScene();
+    return scene;
+}
+bool inTransition() { return dynamic_cast<CCTransitionScene*>(CCDirector::sharedDirector()->getRunningScene()) != nullptr; }
+
+template <class T>
+T* find(const std::function<bool(T*)>& match = nullptr) {
+    struct Ctx {
+        const std::function<bool(T*)>* match;
+        T* found;
+    } ctx{&match, nullptr};
+    TestHooks::forEachNode(
+        shownScene(),
+        [](CCNode* n, void* c) {
+            Ctx* ctx = static_cast<Ctx*>(c);
+            T* t = dynamic_cast<T*>(n);
+            if (t && !ctx->found && (!*ctx->match || (*ctx->match)(t))) ctx->found = t;
+        },
+        &ctx);
+    return ctx.found;
+}
+
+void tapNode(CCNode* node) {
+    CCPoint p = node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    TestHooks::tap(p.x, p.y);
+}
+void tapRect(const CCRect& r) { TestHooks::tap(r.getMidX(), r.getMidY()); }
+void typeText(const std::string& text) {
+    CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), (int)text.size());
+}
+
+// One step: when `ready` holds (checked once per frame), `act` runs and the script moves on.
+struct Step {
+    std::string name;
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+// A screenshot is blank when its pixels take fewer than a handful of distinct colours.
+bool looksDrawn(const std::string& path, std::string& why) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        why = "cannot read it";
+        return false;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) {
+        why = "cannot convert it";
+        return false;
+    }
+    std::set<Uint32> colours;
+    for (int y = 0; y < s->h; y += s->h / 16 + 1) {
+        for (int x = 0; x < s->w; x += s->w / 16 + 1) {
+            colours.insert(*(const Uint32*)((const Uint8*)s->pixels + y * s->pitch + x * 4));
+        }
+    }
+    SDL_FreeSurface(s);
+    if (colours.size() < 4) {
+        why = "only " + std::to_string(colours.size()) + " colours";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s SCREENSHOT_DIR\n", argv[0]);
+        return 2;
+    }
+    std::string shots = std::string(argv[1]) + "/";
+    mkdir(argv[1], 0755);
+    umask(077);
+
+    char tmpl[] = "/tmp/ts-window-journey-XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    std::string dir = std::string(tmpl) + "/";
+    CCFileUtils::sharedFileUtils()->setResourceRoot(TS_SOURCE_ROOT);
+    CCFileUtils::sharedFileUtils()->setWritablePath(dir + "game/");
+
+    servertest::ServerProcess server(dir + "store.db");
+    if (!server.start()) {
+        std::fprintf(stderr, "window journey: the game server did not start\n");
+        return 1;
+    }
+    // The game finds its server through --config, as a player's copy would.
+    std::string config = dir + "server.ini";
+    {
+        std::ofstream ini(config);
+        ini << "[gateway]\nscheme = http\nhost = 127.0.0.1\nport = " << server.port()
+            << "\nconnect_timeout_ms = 2000\ntimeout_ms = 5000\n";
+    }
+
+    std::vector<std::string> saved;
+    auto shoot = [&](const std::string& name) {
+        if (!CCRenderer::current()) return;
+        CCRenderer::current()->requestScreenshot(shots + name);
+        saved.push_back(shots + name);
+    };
+    int wait = 0;  // frames a step has been waiting for its screen to settle
+    auto settled = [&wait](bool ready, int frames) {
+        if (!ready) {
+            wait = 0;
+            return false;
+        }
+        return ++wait > frames;
+    };
+
+    std::vector<Step> steps;
+    for (int page = 1; page <= 5; ++page) {
+        steps.push_back({"intro page " + std::to_string(page),
+                         [&settled] { return settled(!inTransition() && find<IntroPageLayer>() != nullptr, 20); },
+                         [&shoot, page] {
+                             if (page == 1) shoot("01-intro.png");
+                             TestHooks::tap(960, 640);
+                         }});
+    }
+    steps.push_back({"login screen", [&settled] { return settled(find<LogInScene>() != nullptr, 20); },
+                     [&shoot] { shoot("02-login.png"); }});
+    steps.push_back({"open the registration dialog", [] { return true; }, [] {
+                         LogInScene* login = find<LogInScene>();
+                         CCPoint p = login->convertToWorldSpace(ccp(650, 170));
+                         TestHooks::tap(p.x, p.y);
+                     }});
+    steps.push_back({"registration dialog", [&settled] { return settled(find<RegisterLayer>() != nullptr, 40); },
+                     [] {
+                         RegisterLayer* dialog = find<RegisterLayer>();
+                         tapRect(dialog->getAccountField()->getTouchRect());
+                         typeText("13900139000");
+                     }});
+    steps.push_back({"password", [] { return true; }, [] {
+                         tapRect(find<RegisterLayer>()->getPasswordField()->getTouchRect());
+                         typeText("window12");
+                     }});
+    steps.push_back({"confirmation", [] { return true; }, [] {
+                         tapRect(find<RegisterLayer>()->getConfirmField()->getTouchRect());
+                         typeText("window12");
+                     }});
+    steps.push_back({"close the keyboard", [] { return true; }, [&shoot] {
+                         TestHooks::tap(300, 640);
+                         shoot("03-register.png");
+                     }});
+    steps.push_back({"register", [&settled] { return settled(true, 10); }, [] {
+                         CCPoint p = find<RegisterLayer>()->convertToWorldSpace(ccp(990, 400));
+                         TestHooks::tap(p.x, p.y);
+                     }});
+    steps.push_back({"difficulty choice",
+                     [&settled] {
+                         DifficultScene* d = find<DifficultScene>();
+                         return settled(d && d->getDifficultyButton(1)->numberOfRunningActions() == 0, 10);
+                     },
+                     [&shoot] {
+                         shoot("04-difficulty.png");
+                         tapNode(find<DifficultScene>()->getDifficultyButton(1));
+                     }});
+    steps.push_back({"map", [&settled] { return settled(find<MainScene>() != nullptr, 20); },
+                     [] { tapNode(find<MainScene>()->getBigLevelButton(1)); }});
+    steps.push_back({"chapter picture",
+                     [&settled] {
+                         MainScene* map = find<MainScene>();
+                         return settled(map && map->getPopup() && map->getPopup()->getPicture()->numberOfRunningActions() == 0,
+                                        10);
+                     },
+                     [&shoot] { shoot("05-map.png"); }});
+    steps.push_back({"open the chapter", [&settled] { return settled(true, 5); },
+                     [] { tapNode(find<MainScene>()->getPopup()->getPicture()); }});
+    steps.push_back({"level list", [&settled] { return settled(find<LittlelevelScene>() != nullptr, 30); },
+                     [&shoot] {
+                         shoot("06-levels.png");
+                         tapNode(find<GuidepostNode>([](GuidepostNode* g) { return g->getLevelId() == 1001; })->getButton());
+                     }});
+    steps.push_back({"tower choice", [&settled] { return settled(find<ChooseLayer>() != nullptr, 40); }, [] {
+                         tapNode(find<ChooseItem>([](ChooseItem* i) { return i->getTowerId() == 1011; })->getButton());
+                     }});
+    steps.push_back({"tower chosen", [&settled] { return settled(find<ChooseLayer>()->getChosen()->count() == 1, 10); },
+                     [&shoot] {
+                         shoot("07-choose.png");
+                     }});
+    steps.push_back({"start", [&settled] { return settled(true, 5); },
+                     [] { tapNode(find<ChooseLayer>()->getStartButton()); }});
+    steps.push_back({"battle", [&settled] { return settled(find<GameScene>() != nullptr, 90); },
+                     [&shoot] { shoot("08-battle.png"); }});
+    steps.push_back({"last frame drawn", [&settled] { return settled(true, 3); }, [] {}});
+
+    size_t next = 0;
+    const int kFrameLimit = 60 * 90;
+    DesktopOptions options;
+    options.width = 960;
+    options.height = 640;
+    options.title = "TangSeng Defence (journey)";
+    options.beforeFrame = [&](int frame) {
+        while (next < steps.size() && steps[next].ready()) {
+            std::printf("window journey: frame %d: %s\n", frame, steps[next].name.c_str());
+            steps[next].act();
+            ++next;
+            wait = 0;
+            break;  // one action per frame
+        }
+        return next < steps.size() && frame < kFrameLimit;
+    };
+    ccInstallDesktopPlatform(options);
+
+    AppDelegate app;
+    app.setServerConfigPath(config);
+    int rc = app.run();
+    server.stop();
+
+    bool ok = rc == 0;
+    if (next < steps.size()) {
+        std::fprintf(stderr, "window journey: stopped before \"%s\"\n", steps[next].name.c_str());
+        ok = false;
+    }
+    for (const std::string& path : saved) {
+        std::string why;
+        if (!looksDrawn(path, why)) {
+            std::fprintf(stderr, "window journey: %s: %s\n", path.c_str(), why.c_str());
+            ok = false;
+        }
+    }
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (system(cmd.c_str()) != 0) std::fprintf(stderr, "window journey: cannot remove %s\n", dir.c_str());
+    std::printf("window journey: %zu of %zu steps, %zu screenshots in %s\n", next, steps.size(), saved.size(),
+                shots.c_str());
+    return ok ? 0 : 1;
+}

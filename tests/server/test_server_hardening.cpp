@@ -1,0 +1,215 @@
+// The game server against unlucky and hostile use: idle connections that would hold every
+// worker, a restart under logged-in players, a store other local users could read, and an
+// upload that would carry a total past what the game can read.
+#include "Gateway.h"
+#include "ServerConfig.h"
+#include "ServerTestKit.h"
+#include "Store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+using namespace tsserver;
+using servertest::signedQuery;
+
+namespace {
+
+const std::vector<std::string> kFastHash = {"--pbkdf2-iterations", "2000"};
+
+int connectIdle(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+TEST(ServerHardening, IdleConnectionsDoNotDelayOtherPlayers) {
+    servertest::ScratchDir dir;
+    servertest::ServerProcess server(dir.file("s.db"), kFastHash);
+    ASSERT_TRUE(server.start());
+    servertest::GatewayClient warm(server.port());
+    ASSERT_TRUE(warm.openSession());
+
+    // Four times the configured 8 workers, connected and silent.
+    std::vector<int> idle;
+    for (int i = 0; i < 32; ++i) {
+        int fd = connectIdle(server.port());
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // let the server take them all
+
+    for (int round = 0; round < 3; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        servertest::GatewayClient c(server.port());
+        ASSERT_TRUE(c.openSession());
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_LT(ms.count(), 100) << "round " << round;
+    }
+    for (int fd : idle) {
+        ::close(fd);
+    }
+    EXPECT_EQ(0, server.stop());
+}
+
+TEST(ServerHardening, ALoggedInSessionUploadsAfterARestart) {
+    servertest::ScratchDir dir;
+    std::string db = dir.file("s.db");
+    servertest::GatewayClient c(0);
+    {
+        servertest::ServerProcess server(db, kFastHash);
+        ASSERT_TRUE(server.start());
+        c = servertest::GatewayClient(server.port());
+        ASSERT_TRUE(c.openSession());
+        ASSERT_EQ("0", c.registerAccount("13900000042", "password1"));
+        ASSERT_EQ("0", c.login("13900000042", "password1"));
+        ASSERT_EQ(7, c.upload(7));
+        ASSERT_EQ(0, server.stop());
+    }
+    servertest::ServerProcess again(db, kFastHash);
+    ASSERT_TRUE(again.start());
+    servertest::GatewayClient same(again.port());
+    same.sessionKey = c.sessionKey;
+    EXPECT_EQ(1, same.loginState());
+    EXPECT_EQ(12, same.upload(5)) << same.last.body;
+    EXPECT_EQ(12, same.points());
+    // A key the store never issued is still refused.
+    servertest::GatewayClient stranger(again.port());
+    stranger.sessionKey = "0123456789abcdef0123456789abcdef";
+    EXPECT_EQ(-1, stranger.upload(5));
+    EXPECT_EQ(0, again.stop());
+}
+
+class StoreHardening : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        config.pbkdf2Iterations = 2000;
+        openStore(dir.file("store.db"));
+    }
+    void openStore(const std::string& path) {
+        store.reset(new Store());
+        std::string err;
+        ASSERT_TRUE(store->open(path, err)) << err;
+        gateway.reset(new Gateway(config, *store, [this] { return now; }));
+    }
+    GatewayReply call(const std::string& method, const std::string& key,
+                      const std::vector<std::pair<std::string, std::string>>& params) {
+        return gateway->handle(signedQuery(method, key, params));
+    }
+    // A new session of a registered, logged-in account.
+    std::string loggedIn(const std::string& account) {
+        GatewayReply r = call("org.zerantu.user.session", "", {{"uuid", "12345"}, {"time", "365"}});
+        std::string key = servertest::jsonString(r.body, "uuid");
+        call("org.zerantu.user.register", key, {{"account", account}, {"pwd", "password1"}, {"website_id", "z"}});
+        EXPECT_EQ("{\"code\":\"0\"}",
+                  call("org.zerantu.user.login", key,
+                       {{"user_name", account}, {"pwd", "password1"}, {"login_status", "1"}})
+                      .body);
+        return key;
+    }
+    GatewayReply upload(const std::string& key, const std::string& amount) {
+        return call("org.zerantu.user.upIntegral", key, {{"integral", amount}});
+    }
+
+    servertest::ScratchDir dir;
+    ServerConfig config;
+    int64_t now = 1700000000;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Gateway> gateway;
+};
+
+TEST_F(StoreHardening, SessionsExpireThirtyDaysAfterTheirLastUse) {
+    std::string key = loggedIn("p@example.com");
+    const int64_t day = 24 * 3600;
+    now += 29 * day;
+    EXPECT_EQ("{\"Integral\":1,\"code\":\"0\"}", upload(key, "1").body) << "used within 30 days";
+    now += 29 * day;
+    EXPECT_EQ("{\"Integral\":2,\"code\":\"0\"}", upload(key, "1").body) << "each use restarts the 30 days";
+    now += 30 * day + 1;
+    GatewayReply r = upload(key, "1");
+    EXPECT_EQ(403, r.httpStatus);
+    EXPECT_EQ(std::string::npos, r.body.find("Integral"));
+    EXPECT_EQ(0u, gateway->sessionCount()) << "the expired session is gone";
+}
+
+TEST_F(StoreHardening, TheStoreKeepsSessionKeysOnlyAsHashes) {
+    std::string key = loggedIn("p@example.com");
+    store->close();
+    for (const char* f : {"store.db", "store.db-wal"}) {
+        std::ifstream in(dir.file(f), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(std::string::npos, bytes.find(key)) << f;
+    }
+}
+
+TEST_F(StoreHardening, StoreFilesAreTheOwnersOnly) {
+    std::string key = loggedIn("p@example.com");
+    for (const char* f : {"store.db", "store.db-wal", "store.db-shm"}) {
+        EXPECT_EQ(0600u, modeOf(dir.file(f))) << f;
+    }
+    // A store in a directory that does not exist yet: the directory is created private.
+    store->close();
+    openStore(dir.file("new/deeper/store.db"));
+    loggedIn("q@example.com");
+    EXPECT_EQ(0700u, modeOf(dir.file("new")));
+    EXPECT_EQ(0700u, modeOf(dir.file("new/deeper")));
+    EXPECT_EQ(0600u, modeOf(dir.file("new/deeper/store.db")));
+    // A store left readable by an older server is narrowed when opened.
+    store->close();
+    ASSERT_EQ(0, ::chmod(dir.file("store.db").c_str(), 0644));
+    openStore(dir.file("store.db"));
+    EXPECT_EQ(0600u, modeOf(dir.file("store.db")));
+    EXPECT_EQ("{\"Integral\":3,\"code\":\"0\"}", upload(key, "3").body) << "and still serves its sessions";
+}
+
+TEST_F(StoreHardening, AnUploadPastTheIntRangeIsRefusedAndTheTotalKept) {
+    std::string key = loggedIn("p@example.com");
+    store->close();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open(dir.file("store.db").c_str(), &db));
+        ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "UPDATE accounts SET points = 2147483600", nullptr, nullptr, nullptr));
+        sqlite3_close(db);
+    }
+    openStore(dir.file("store.db"));
+    GatewayReply r = upload(key, "48");
+    EXPECT_EQ(200, r.httpStatus) << r.body;
+    EXPECT_EQ(std::string::npos, r.body.find("Integral")) << r.body;
+    EXPECT_EQ(std::string::npos, r.body.find("code")) << r.body;
+    int64_t points = 0;
+    ASSERT_TRUE(store->getPoints("p@example.com", points));
+    EXPECT_EQ(2147483600, points);
+    EXPECT_EQ("{\"Integral\":2147483647,\"code\":\"0\"}", upload(key, "47").body) << "up to INT_MAX is fine";
+    EXPECT_EQ(std::string::npos, upload(key, "1").body.find("Integral"));
+    ASSERT_TRUE(store->getPoints("p@example.com", points));
+    EXPECT_EQ(INT_MAX, points);
+}
+
+} // namespace
