@@ -54,11 +54,6 @@ void ElasticTaskQueue::shutdown() {
     }
 }
 
-size_t ElasticTaskQueue::threadCount() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_threads.size();
-}
-
 void ElasticTaskQueue::work() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {

@@ -25,8 +25,6 @@ class ElasticTaskQueue : public httplib::TaskQueue {
     void enqueue(std::function<void()> fn) override;
     void shutdown() override;
 
-    size_t threadCount();
-
   private:
     void startThreadLocked();
     void work();

@@ -101,14 +101,14 @@ void CCUserDefault::setStringForKey(const char* key, const std::string& value) {
 
 namespace {
 // XML readers change some text: a carriage return becomes a line feed, a value made only of
-// white space is dropped, and white space inside an attribute turns into spaces. Those
+// white space (vertical tab and form feed included) is dropped, and white space inside an attribute turns into spaces. Those
 // characters are written as character references, which readers keep as they are, so a
 // stored string reads back byte for byte (up to a NUL, which XML cannot carry at all).
 void appendEscaped(std::string& out, const std::string& full, bool attribute) {
     const std::string value = full.c_str();  // a NUL would end the document itself
     bool onlySpace = !value.empty();
     for (char c : value) {
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') onlySpace = false;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') onlySpace = false;
     }
     for (char c : value) {
         switch (c) {
@@ -120,6 +120,8 @@ void appendEscaped(std::string& out, const std::string& full, bool attribute) {
             case '\n': out += attribute || onlySpace ? "&#10;" : "\n"; break;
             case '\t': out += attribute || onlySpace ? "&#9;" : "\t"; break;
             case ' ': out += onlySpace ? "&#32;" : " "; break;
+            case '\v': out += onlySpace ? "&#11;" : "\v"; break;
+            case '\f': out += onlySpace ? "&#12;" : "\f"; break;
             default: out += c; break;
         }
     }

@@ -5,7 +5,7 @@
 class BattleRandom {
 public:
     // The largest value a roll can give.
-    static const int kRollMax = 2147483647;
+    static constexpr int kRollMax = 2147483647;
 
     typedef int (*RollFunction)();
 

@@ -19,6 +19,7 @@
 #include "PTMap.h"
 #include "PTMapManager.h"
 #include "PTMapTileObject.h"
+#include "PauseChooseLayer.h"
 #include "PressNode.h"
 #include "ReadyGoLayer.h"
 #include "SimpleAudioEngine.h"
@@ -388,6 +389,7 @@ void GameScene::advanceSubWave(Wave* wave) {
 
 void GameScene::showDefeat() {
     if (m_battleEnded) return;
+    closePauseMenu();
     hideMenuFrames();
     GameManager::sharedGameManager()->purgeUnusedCaches();
     if (PTMap* map = getMap()) map->reset();
@@ -401,28 +403,34 @@ void GameScene::showDefeat() {
 }
 
 void GameScene::showVictory() {
+    closePauseMenu();
     hideMenuFrames();
     GameManager::sharedGameManager()->purgeUnusedCaches();
     if (PTMap* map = getMap()) map->reset();
     hideMenus();
 
-    int hp = m_tangSeng->getHp();
-    int maxHp = m_tangSeng->getMaxHp();
-    int stars = 2;
-    int points = hp;
-    if (hp == maxHp) {
-        stars = 3;
-        points = 20;
-    } else if (hp < maxHp / 2) {
-        stars = 1;
-    }
-    if (GameManager::sharedGameManager()->getUnlockedLittleLevel() != m_levelId) points = 5;
+    int stars = 0;
+    int points = 0;
+    rateVictory(m_tangSeng->getHp(), m_tangSeng->getMaxHp(),
+                GameManager::sharedGameManager()->getUnlockedLittleLevel() == m_levelId, &stars, &points);
 
     m_battleEndLayer = BattleEndLayer::create(true, m_levelId, stars, points);
     m_battleEndLayer->setPosition(ccp(960, 640));
     addChild(m_battleEndLayer, kZBattleEnd);
     m_battleEnded = true;
     SimpleAudioEngine::sharedEngine()->stopBackgroundMusic();
+}
+
+void GameScene::rateVictory(int hp, int maxHp, bool progressLevel, int* stars, int* points) {
+    *stars = 2;
+    *points = hp;
+    if (hp == maxHp) {
+        *stars = 3;
+        *points = 20;
+    } else if (hp < maxHp / 2) {
+        *stars = 1;
+    }
+    if (!progressLevel) *points = 5;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -576,7 +584,21 @@ void GameScene::restart() {
     refreshWaveAndHp();
 }
 
-void GameScene::pauseGame() {}
+void GameScene::pauseGame() {
+    // Nothing to pause once the battle has ended, and never a second menu.
+    if (m_battleEnded || m_pauseLayer) return;
+    m_pauseLayer = PauseChooseLayer::create();
+    m_pauseLayer->setGameScene(this);
+    m_pauseLayer->setPosition(ccp(960, 640));
+    addChild(m_pauseLayer, kZPauseMenu);
+    m_pauseLayer->show();
+}
+
+void GameScene::closePauseMenu() {
+    if (!m_pauseLayer) return;
+    m_pauseLayer->removeFromParentAndCleanup(true);
+    m_pauseLayer = NULL;
+}
 
 // ---------------------------------------------------------------------------------------
 // Treasures

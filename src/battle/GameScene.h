@@ -147,12 +147,17 @@ public:
     TangSeng* getTangSeng() const { return m_tangSeng; }
     BattleEndLayer* getBattleEndLayer() const { return m_battleEndLayer; }
     PauseChooseLayer* getPauseLayer() const { return m_pauseLayer; }
+    // The pause menu clears it when it goes.
+    void setPauseLayer(PauseChooseLayer* layer) { m_pauseLayer = layer; }
     GoldEffectLayer* getGoldEffectLayer() const { return m_goldEffectLayer; }
     PressNode* getPressNode() const { return m_pressNode; }
     // The level's map (cached by the map manager).
     PTMap* getMap() const;
     // Every gold hand-over of this battle, in order.
     const std::vector<GoldEffectCall>& getGoldEffectCalls() const { return m_goldEffectCalls; }
+    // Stars and points of a victory with hp of maxHp left; points are 5 on any level but
+    // the player's progress level.
+    static void rateVictory(int hp, int maxHp, bool progressLevel, int* stars, int* points);
 
 private:
     // Set-up checks: records, difficulty, background, waves and map; false with a log line.
@@ -163,6 +168,9 @@ private:
     void advanceSubWave(Wave* wave);
     void showDefeat();
     void showVictory();
+    // A pause menu still opening when the battle ends goes at once (it would pause the
+    // director over the panel).
+    void closePauseMenu();
     void refreshWaveAndHp();
 
     // Tower and bullet side (menus, targets, speed fan-out).

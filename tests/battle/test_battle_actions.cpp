@@ -78,6 +78,8 @@ TEST_F(BattleActionsTest, TheSecondCoinPaysTheKill) {
     } cases[] = {
         {"x1", 1.0f / 64, false, 0, 101, 0},
         {"x2", 1.0f / 64, true, 0, 53, 0},
+        {"x2 pressed before coin 2 starts", 1.0f / 64, false, 4, 53, 0},  // its 4th frame runs at x2
+        {"x2 pressed as coin 2 flies", 1.0f / 64, false, 5, 101, 0},
         {"x1 then x2 in flight", 1.0f / 64, false, 10, 101, 0},
         {"x2 then x1 in flight", 1.0f / 64, true, 15, 53, 0},
         {"x1 at 60 fps", 1.0f / 60, false, 0, 96, 1},
@@ -168,6 +170,7 @@ TEST_F(BattleActionsTest, SpeedButtonsByTouch) {
     EXPECT_EQ(0, SimpleAudioEngine::countCalls("playEffect", "music/select.mp3"));
     TestHooks::tap(kPauseButton.x, kPauseButton.y);
     EXPECT_EQ(1, SimpleAudioEngine::countCalls("playEffect", "music/select.mp3"));
+    EXPECT_NE(nullptr, scene->getPauseLayer());  // the bar hands the press to the battle
 }
 
 // A touch on the treasure's square locks it (mark shown), a second releases it; the

@@ -232,6 +232,40 @@ TEST_F(BattleWithTowerTest, RestartWithOpenMenusLeavesNoLiveButton) {
     EXPECT_EQ(kStartGold, scene->getGold());
 }
 
+// A locked treasure in range is shot by the tower until it breaks: its commission comes
+// once, its two cells become free, and a tower can then be built on them.
+TEST_F(BattleWithTowerTest, ATowerBreaksALockedTreasureAndItsCellsTakeATower) {
+    GameScene* scene = startBattle(1004, 10);  // one slow enemy, far from this tower
+    ASSERT_NE(scene, nullptr);
+    Treasure* treasure = onlyTreasureOf(scene);
+    ASSERT_NE(treasure, nullptr);
+    treasure->retain();
+    Tower* tower = buildByTouch(scene, ccp(560, 880));
+    ASSERT_NE(tower, nullptr);
+    const int afterBuild = scene->getGold();
+    tapAt(kTreasureCentre);
+    ASSERT_EQ(treasure, scene->getLockedTarget());
+    EXPECT_EQ(treasure, tower->getTarget());
+
+    ASSERT_GT(stepUntil([&] { return treasure->getParent() == nullptr; }, 64 * 40), 0);
+    EXPECT_FALSE(scene->isBattleEnded());
+    EXPECT_EQ(nullptr, tower->getTarget());
+    EXPECT_EQ(nullptr, scene->getLockedTarget());
+    TestHooks::step(1.0f / 64, 110);
+    EXPECT_EQ(afterBuild + 30, scene->getGold());
+    EXPECT_EQ(1u, scene->getGoldEffectCalls().size());
+    treasure->release();
+
+    const CCPoint cells[] = {ccp(400, 1040), ccp(560, 1040)};
+    for (const CCPoint& cell : cells) EXPECT_TRUE(scene->getMap()->isTileFree(cell));
+    Tower* onTreasureArea = buildByTouch(scene, cells[0]);
+    ASSERT_NE(onTreasureArea, nullptr);
+    EXPECT_EQ(cells[0], onTreasureArea->getPosition());
+    EXPECT_EQ(afterBuild + 30 - kGluePrice, scene->getGold());
+    EXPECT_FALSE(scene->getMap()->isTileFree(cells[0]));
+    EXPECT_TRUE(scene->getMap()->isTileFree(cells[1]));
+}
+
 // A sold tower keeps its touch box until its smoke ends, but a touch there opens nothing:
 // pressing sell (or upgrade) again where the buttons were pays nothing.
 TEST_F(BattleWithTowerTest, ASoldTowerIsRefundedOnce) {

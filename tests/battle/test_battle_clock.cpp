@@ -98,6 +98,8 @@ TEST_F(BattleClockTest, AScriptedBattleWithoutTowers) {
     EXPECT_EQ(countBattleEndLayers(scene), 1);
     EXPECT_EQ(SimpleAudioEngine::countCalls("stopBackgroundMusic"), 1);
     EXPECT_EQ(std::string(scene->getToolBar()->getHpLabel()->getString()), "7");
+    EXPECT_EQ(std::string(scene->getToolBar()->getWaveNumberLabel()->getString()), "2");
+    EXPECT_EQ(std::string(scene->getToolBar()->getWaveCountLabel()->getString()), "2");
 }
 
 TEST_F(BattleClockTest, TheFirstSpawnAtSixtyFramesASecond) {
@@ -306,4 +308,26 @@ TEST_F(BattleClockTest, AGoldAnimationThatStopsWithoutItsEventStillEndsTheEnemy)
     EXPECT_TRUE(TestHooks::logContains("the gold animation ended without a frame event"));
     EXPECT_FALSE(scene->getEnemies()->containsObject(enemy));
     enemy->release();
+}
+
+TEST(BattleRatingTest, StarsAndPointsOfAVictory) {
+    struct Case {
+        int hp;
+        int maxHp;
+        bool progressLevel;
+        int stars;
+        int points;
+    };
+    const Case cases[] = {
+        {10, 10, true, 3, 20}, {9, 10, true, 2, 9}, {5, 10, true, 2, 5}, {4, 10, true, 1, 4},
+        {10, 10, false, 3, 5}, {4, 10, false, 1, 5}, {2, 5, true, 2, 2},  {1, 5, true, 1, 1},
+        {1, 1, true, 3, 20},
+    };
+    for (const Case& c : cases) {
+        int stars = -1;
+        int points = -1;
+        GameScene::rateVictory(c.hp, c.maxHp, c.progressLevel, &stars, &points);
+        EXPECT_EQ(stars, c.stars) << c.hp << "/" << c.maxHp;
+        EXPECT_EQ(points, c.points) << c.hp << "/" << c.maxHp << (c.progressLevel ? "" : " replay");
+    }
 }

@@ -168,6 +168,10 @@ TEST_F(BattleSetupTest, AnEnemyWithoutHitPointsGetsOneAndWalks) {
     CCPoint start = enemy->getPosition();
     TestHooks::step(1.0f / 64, 20);
     EXPECT_GT(enemy->getPositionX(), start.x);
+    enemy->hurt(1, 4);
+    EXPECT_FALSE(enemy->isAlive());
+    ASSERT_EQ(scene->getGoldEffectCalls().size(), 1u);
+    EXPECT_EQ(scene->getGoldEffectCalls()[0].gold, 5);
 }
 
 TEST_F(BattleSetupTest, TheFirstBattleWaitsForTheTutorial) {

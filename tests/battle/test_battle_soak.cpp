@@ -2,10 +2,11 @@
 // treasures, menu buttons), random ×1/×2, pause/continue, restart and return, at a fixed
 // or a random frame time. The battle's invariants are checked after every frame.
 //
-// The pause menu comes later: "pause" and "continue" pause and resume the director, and
-// while paused only continue, restart and return are chosen (the menu would take every
-// other touch). "Return" resets the level's map and replaces the scene with an empty one,
-// as the menu's return will, and then every battle object must be gone.
+// "Pause" and "continue" pause and resume the director directly (as the pause menu's
+// opening and continue do), and while paused only continue, restart and return are chosen
+// (the menu would take every other touch). "Return" resets the level's map and replaces
+// the scene with an empty one, as the menu's return does before it leaves for the level
+// choice, and then every battle object must be gone.
 #include <algorithm>
 #include <random>
 #include <set>
@@ -46,7 +47,6 @@ namespace {
 const int kLevels[] = {1001, 1002, 1003, 1004};
 const int kGlueKey = 102;
 const CCPoint kSpeedButton(1830, 1200);
-const CCPoint kPauseButton(1630, 1200);
 
 CCPoint canvasPosition(CCNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
 
@@ -151,6 +151,7 @@ private:
         m_creditedGold = 0;
         SimpleAudioEngine::clearRecordedCalls();
         m_goldBeforeStep = m_scene->getGold();
+        m_enemiesLastFrame = 0;
     }
 
     void forgetEnemies() {
@@ -194,7 +195,6 @@ private:
         } else if (choice < 82) {
             hurtRandomTarget();
         } else if (choice < 86) {
-            TestHooks::tap(kPauseButton.x, kPauseButton.y);  // the menu is not there yet
             CCDirector::sharedDirector()->pause();
             m_paused = true;
         } else if (choice < 88) {
@@ -206,9 +206,10 @@ private:
         if (m_scene) m_goldBeforeStep = m_scene->getGold();
     }
 
+    // A tile below the tool bar's row (whose buttons have their own actions here).
     void tapRandomTile() {
         int column = std::uniform_int_distribution<int>(0, 11)(m_rng);
-        int row = std::uniform_int_distribution<int>(0, 7)(m_rng);
+        int row = std::uniform_int_distribution<int>(0, 6)(m_rng);
         TestHooks::tap(column * 160.0f + 80, row * 160.0f + 80);
     }
 
@@ -355,6 +356,7 @@ private:
         // 8. Panels and pause.
         int panels = countBattleEndLayers(s);
         require(panels <= 1, "two battle-end panels");
+        require(s->getPauseLayer() == nullptr, "a pause menu nobody opened");
         require((panels == 1) == s->isBattleEnded(), "panel shown != battle ended");
         bool defeatShown = s->isBattleEnded() && s->getBattleEndLayer() && !s->getBattleEndLayer()->isWin();
         require(CCDirector::sharedDirector()->isPaused() == (defeatShown || m_paused), "director pause state");
@@ -365,6 +367,18 @@ private:
         require(std::string(s->getToolBar()->getGoldLabel()->getString()) == std::to_string(s->getGold()),
                 "gold label");
         require(std::string(s->getToolBar()->getHpLabel()->getString()) == std::to_string(hp), "hp label");
+        require(std::string(s->getToolBar()->getWaveCountLabel()->getString()) == std::to_string(waveCount),
+                "wave count label");
+        // The wave label follows waveNumber, except while a later wave waits for the field
+        // to empty: it still names the wave under way until the next arrival, or until the
+        // update after the frame in which the field emptied (enemies leave after it).
+        std::string waveLabel = s->getToolBar()->getWaveNumberLabel()->getString();
+        bool fieldInUse = s->getEnemies()->count() > 0 || m_enemiesLastFrame > 0;
+        bool waiting = s->getWaveNumber() > 1 && s->getSubWaveNumber() == 1 && fieldInUse;
+        m_enemiesLastFrame = (int)s->getEnemies()->count();
+        require(waveLabel == std::to_string(s->getWaveNumber()) ||
+                    (waiting && waveLabel == std::to_string(s->getWaveNumber() - 1)),
+                "wave label " + waveLabel + " in wave " + std::to_string(s->getWaveNumber()));
 
         // 10. Victory.
         if (s->isBattleEnded() && !m_wasEnded) {
@@ -390,6 +404,14 @@ private:
             if (static_cast<CCNode*>(obj)->getParent() != layer) same = false;
         }
         require(same, std::string(name) + " differ from their layer's children");
+    }
+
+    static bool sameObjects(CCArray* a, CCArray* b) {
+        if (a->count() != b->count()) return false;
+        for (unsigned int i = 0; i < a->count(); ++i) {
+            if (a->objectAtIndex(i) != b->objectAtIndex(i)) return false;
+        }
+        return true;
     }
 
     bool isTarget(AttackableInterface* t) {
@@ -429,8 +451,12 @@ private:
     }
 
     void checkFreshMap() {
-        require(m_map->getFreeTiles()->count() == m_map->getBuildableTiles()->count(), "start: free tiles");
-        require(m_map->getTreasures()->count() == m_map->getInitialTreasures()->count(), "start: treasures");
+        require(sameObjects(m_map->getFreeTiles(), m_map->getBuildableTiles()), "start: free tiles");
+        require(sameObjects(m_map->getTreasures(), m_map->getInitialTreasures()), "start: treasures");
+        CCObject* obj = NULL;
+        CCARRAY_FOREACH(m_map->getFreeTiles(), obj) {
+            require(!static_cast<PTMapTileObject*>(obj)->isBlocked(), "start: a blocked tile");
+        }
         require(m_scene->getTreasures()->count() == m_map->getInitialTreasures()->count(), "start: treasure nodes");
     }
 
@@ -471,6 +497,7 @@ private:
     int m_restarts = 0;
     int m_deathsTotal = 0;
     int m_lastCalls = 0;
+    int m_enemiesLastFrame = 0;
     int m_builds = 0;
     int m_victories = 0;
     int m_defeats = 0;

@@ -4,12 +4,29 @@
 #include "TestSupport.h"
 #include "Tower.h"
 #include "TowerFactory.h"
+#include "TowerFengHuoLun.h"
+#include "TowerHuangJinSheng.h"
+#include "TowerHuoJianQiang.h"
+#include "TowerJinGangZhuo.h"
+#include "TowerJinGuBang.h"
+#include "TowerJinNao.h"
+#include "TowerJiuChiDingPa.h"
+#include "TowerJuBaoPen.h"
+#include "TowerLeiGongChui.h"
+#include "TowerLianDanLu.h"
+#include "TowerLingLongBaoTa.h"
+#include "TowerRiYueLun.h"
+#include "TowerTaiYinBaJiaoShan.h"
+#include "TowerYinYangErQiPing.h"
 #include "TowerYuJingPing.h"
+#include "TowerYueYaChan.h"
+#include "TowerZhaoYaoJing.h"
+#include "TowerZiQingBaoJian.h"
 
 namespace {
 
-// A tower of base behaviour for the keys whose real types are not written yet. Only this
-// test program registers it.
+// A tower of base behaviour, for a second creator of a key. Only this test program
+// registers it.
 class PlaceholderTower : public Tower {
   public:
     CREATE_FUNC(PlaceholderTower);
@@ -17,21 +34,6 @@ class PlaceholderTower : public Tower {
     AttackableInterface* findTarget() override { return findStandardTarget(); }
     void updateAttackTimer(float dt) override { updateStandardTimer(dt); }
     void attack(float) override {}
-};
-
-class PlaceholderCreator : public TowerCreator {
-  public:
-    explicit PlaceholderCreator(int key) { TowerFactory::sharedTowerFactory()->registerCreator(key, this); }
-    Tower* create() const override { return PlaceholderTower::create(); }
-};
-
-// Keys still without their own type. Delete a key here when its type arrives.
-PlaceholderCreator s_placeholders[] = {
-    PlaceholderCreator(101), PlaceholderCreator(103), PlaceholderCreator(104), PlaceholderCreator(105),
-    PlaceholderCreator(106), PlaceholderCreator(107), PlaceholderCreator(108), PlaceholderCreator(109),
-    PlaceholderCreator(110), PlaceholderCreator(111), PlaceholderCreator(112), PlaceholderCreator(113),
-    PlaceholderCreator(114), PlaceholderCreator(115), PlaceholderCreator(116), PlaceholderCreator(117),
-    PlaceholderCreator(118),
 };
 
 class OtherCreator : public TowerCreator {
@@ -77,5 +79,31 @@ TEST_F(TowerRegistryTest, EveryTowerKeyResolves) {
         Tower* tower = TowerFactory::sharedTowerFactory()->createTower(key);
         ASSERT_NE(nullptr, tower) << "key " << key;
         EXPECT_EQ(key, tower->getTowerKey());
+    }
+}
+
+// Every key makes its own type's class (no test placeholder is registered any more).
+TEST_F(TowerRegistryTest, EveryKeyMakesItsOwnClass) {
+    typedef bool (*IsClass)(Tower*);
+    struct Row {
+        int key;
+        IsClass isClass;
+    };
+#define TS_IS(T) [](Tower* t) { return dynamic_cast<T*>(t) != nullptr; }
+    const Row rows[] = {
+        {101, TS_IS(TowerHuoJianQiang)},   {102, TS_IS(TowerYuJingPing)},      {103, TS_IS(TowerJinGuBang)},
+        {104, TS_IS(TowerJinGangZhuo)},    {105, TS_IS(TowerHuangJinSheng)},   {106, TS_IS(TowerJiuChiDingPa)},
+        {107, TS_IS(TowerZhaoYaoJing)},    {108, TS_IS(TowerZiQingBaoJian)},   {109, TS_IS(TowerFengHuoLun)},
+        {110, TS_IS(TowerYueYaChan)},      {111, TS_IS(TowerLianDanLu)},       {112, TS_IS(TowerJinNao)},
+        {113, TS_IS(TowerLeiGongChui)},    {114, TS_IS(TowerTaiYinBaJiaoShan)}, {115, TS_IS(TowerJuBaoPen)},
+        {116, TS_IS(TowerRiYueLun)},       {117, TS_IS(TowerYinYangErQiPing)}, {118, TS_IS(TowerLingLongBaoTa)},
+    };
+#undef TS_IS
+    for (const Row& row : rows) {
+        Tower* tower = TowerFactory::sharedTowerFactory()->createTower(row.key);
+        ASSERT_NE(nullptr, tower) << "key " << row.key;
+        EXPECT_TRUE(row.isClass(tower)) << "key " << row.key;
+        // A type is set only by the scene's addTower.
+        EXPECT_EQ(-1, tower->getTowerType()) << "key " << row.key;
     }
 }

@@ -191,13 +191,18 @@ TEST_F(TreasureTest, LeavesAtTheGoldFrameEvent) {
 TEST_F(TreasureTest, GoldAnimationWithoutItsEventStillEndsTheTreasure) {
     Treasure* t = standing(100, 0);
     t->retain();
-    // No export to be found: the gold armature is empty and never plays its event.
+    // No export to be found (a resource root without one): the gold armature is empty
+    // and never plays its event.
     CCArmatureDataManager::purge();
-    std::string saved = CCFileUtils::sharedFileUtils()->getResourceRoot();
-    CCFileUtils::sharedFileUtils()->setResourceRoot(std::string(TS_TEST_FIXTURES) + "/battle/actions/none/");
     TestHooks::startCapturingLog();
-    t->hurt(100, 4);
-    CCFileUtils::sharedFileUtils()->setResourceRoot(saved);
+    {
+        struct RootGuard {
+            std::string saved = CCFileUtils::sharedFileUtils()->getResourceRoot();
+            ~RootGuard() { CCFileUtils::sharedFileUtils()->setResourceRoot(saved); }
+        } guard;
+        CCFileUtils::sharedFileUtils()->setResourceRoot(std::string(TS_TEST_FIXTURES) + "/battle/no-such-root/");
+        t->hurt(100, 4);
+    }
     TestHooks::step(1.0f / 64, 2);
     EXPECT_EQ(nullptr, t->getParent());
     EXPECT_TRUE(TestHooks::logContains("without its frame event"));

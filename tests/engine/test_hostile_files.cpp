@@ -109,7 +109,7 @@ TEST_F(HostileFileTest, LoopFasterThanAnyFrameKeepsEachUpdateBounded) {
 
 TEST(UserDefaultText, StoredStringsReadBackByteForByte) {
     const std::vector<std::string> values = {
-        "a\rb", "\r\n", "   ", " ", "\t\n \r", "  both ends  ", "line\none", "&#13; & <x> \"q\" 'a'",
+        "a\rb", "\r\n", "   ", " ", "\t\n \r", "\f", "\v \f", "  both ends  ", "line\none", "&#13; & <x> \"q\" 'a'",
         "\xe4\xb8\xad\xe6\x96\x87", "\x01\x1f control",
     };
     CCUserDefault::purgeSharedUserDefault();

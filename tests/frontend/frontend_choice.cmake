@@ -15,3 +15,8 @@ ts_add_gtest(frontend_choice_score_tests LABEL integration
           ${CMAKE_SOURCE_DIR}/tests/net/NetTestKit.cpp
   LIBS game SQLite::SQLite3)
 target_include_directories(frontend_choice_score_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/net)
+if(TARGET tangseng-server)
+  target_link_libraries(frontend_choice_score_tests PRIVATE ts_server_testkit)
+  target_compile_definitions(frontend_choice_score_tests PRIVATE TS_HAVE_GAME_SERVER=1)
+  add_dependencies(frontend_choice_score_tests tangseng-server)
+endif()

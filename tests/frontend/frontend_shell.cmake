@@ -31,7 +31,11 @@ if(TARGET tangseng-server)
   add_dependencies(frontend_window_journey tangseng-server)
   add_test(NAME frontend_window_journey
     COMMAND xvfb-run -a $<TARGET_FILE:frontend_window_journey> ${CMAKE_CURRENT_BINARY_DIR}/journey-screenshots)
-  set_tests_properties(frontend_window_journey PROPERTIES LABELS window TIMEOUT 180)
+  # The X11 client libraries that SDL loads for a real window (and unloads at its end) keep a
+  # few allocations that LeakSanitizer cannot attribute; leaks are checked by the headless runs.
+  # xvfb-run -a can pick the same display for two runs started at once: one at a time.
+  set_tests_properties(frontend_window_journey PROPERTIES LABELS window TIMEOUT 180
+    RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
 # The game program itself starts in a real window, against the settings file given with
@@ -41,6 +45,6 @@ if(TARGET tangseng)
   add_test(NAME tangseng_program_starts
     COMMAND sh -c "rm -f '${TS_PROGRAM_SHOT}' && xvfb-run -a '$<TARGET_FILE:tangseng>' --config conf/server.ini --frames 30 --screenshot '${TS_PROGRAM_SHOT}' && test -s '${TS_PROGRAM_SHOT}'"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  set_tests_properties(tangseng_program_starts PROPERTIES LABELS window TIMEOUT 60
-    ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/program-home")
+  set_tests_properties(tangseng_program_starts PROPERTIES LABELS window TIMEOUT 60 RESOURCE_LOCK xvfb
+    ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/program-home;ASAN_OPTIONS=detect_leaks=0")
 endif()

@@ -1,14 +1,18 @@
-// The difficulty choice's score button against a scripted peer on 127.0.0.1.
+// The difficulty choice's score button against a scripted peer and the real game server on
+// 127.0.0.1.
 #include "ChoiceTestSupport.h"
 #include "DifficultScene.h"
 #include "DownLoadManager.h"
 #include "GameServerApi.h"
 #include "NetTestKit.h"
 #include "NotificationTransfer.h"
+#ifdef TS_HAVE_GAME_SERVER
+#include "ServerTestKit.h"
+#endif
 
 using cc::TestHooks;
 
-class ScoreTest : public ChoiceTest {
+class DifficultyScoreTest : public ChoiceTest {
 protected:
     void SetUp() override {
         ChoiceTest::SetUp();
@@ -61,7 +65,7 @@ protected:
     std::unique_ptr<nettest::Deliveries> deliveries;
 };
 
-TEST_F(ScoreTest, ThePointsAreShownAndASecondArrivalReplacesTheLabel) {
+TEST_F(DifficultyScoreTest, ThePointsAreShownAndASecondArrivalReplacesTheLabel) {
     nettest::RawHttpPeer peer(nettest::httpReply("200 OK", "{\"Integral\":1234,\"code\":\"0\"}"));
     useServer(peer.port());
 
@@ -90,7 +94,7 @@ TEST_F(ScoreTest, ThePointsAreShownAndASecondArrivalReplacesTheLabel) {
     EXPECT_EQ(0, screen->getScoreLabel()->getOpacity());
 }
 
-TEST_F(ScoreTest, AFailedCallShowsTheFailureText) {
+TEST_F(DifficultyScoreTest, AFailedCallShowsTheFailureText) {
     useServer(nettest::closedPort());
     pressScore(true);
     ASSERT_NE(nullptr, screen->getFailureLabel());
@@ -98,7 +102,7 @@ TEST_F(ScoreTest, AFailedCallShowsTheFailureText) {
     EXPECT_EQ(nullptr, screen->getScoreLabel());
 }
 
-TEST_F(ScoreTest, FailureAfterPointsTakesThePointsAway) {
+TEST_F(DifficultyScoreTest, FailureAfterPointsTakesThePointsAway) {
     nettest::RawHttpPeer peer(nettest::httpReply("200 OK", "{\"Integral\":5,\"code\":\"0\"}"));
     useServer(peer.port());
     pressScore(true);
@@ -114,7 +118,7 @@ TEST_F(ScoreTest, FailureAfterPointsTakesThePointsAway) {
     points->release();
 }
 
-TEST_F(ScoreTest, AReplyWithoutPointsShowsNothing) {
+TEST_F(DifficultyScoreTest, AReplyWithoutPointsShowsNothing) {
     nettest::RawHttpPeer peer(nettest::httpReply("200 OK", "{\"code\":\"1\",\"msg\":\"not logged in\"}"));
     useServer(peer.port());
     pressScore(false);
@@ -123,3 +127,56 @@ TEST_F(ScoreTest, AReplyWithoutPointsShowsNothing) {
     EXPECT_EQ(nullptr, screen->getFailureLabel());
     EXPECT_EQ(nullptr, screen->getScoreBackground());
 }
+
+#ifdef TS_HAVE_GAME_SERVER
+// Against the real game server: the points of a logged-in session, and the error reply (without
+// "Integral") that a session that is not logged in gets.
+class DifficultyServerScoreTest : public DifficultyScoreTest {
+protected:
+    static void SetUpTestSuite() {
+        dir = new servertest::ScratchDir();
+        server = new servertest::ServerProcess(dir->file("score.db"));
+        ASSERT_TRUE(server->start());
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        delete dir;
+        server = nullptr;
+        dir = nullptr;
+    }
+    void SetUp() override {
+        DifficultyScoreTest::SetUp();
+        ASSERT_NE(nullptr, server);
+        useServer(server->port());
+    }
+    static servertest::ScratchDir* dir;
+    static servertest::ServerProcess* server;
+};
+servertest::ScratchDir* DifficultyServerScoreTest::dir = nullptr;
+servertest::ServerProcess* DifficultyServerScoreTest::server = nullptr;
+
+TEST_F(DifficultyServerScoreTest, ALoggedInSessionSeesItsPoints) {
+    servertest::GatewayClient client(server->port());
+    ASSERT_TRUE(client.openSession());
+    ASSERT_EQ("0", client.registerAccount("13712345678", "secret12"));
+    ASSERT_TRUE(client.openSession(client.sessionKey));
+    client.loginState();
+    ASSERT_EQ("0", client.login("13712345678", "secret12"));
+    ASSERT_EQ(42, client.upload(42));
+    gm->setSessionKey(client.sessionKey);
+
+    pressScore(true);
+    ASSERT_NE(nullptr, screen->getScoreLabel());
+    EXPECT_STREQ("42", screen->getScoreLabel()->getString());
+}
+
+TEST_F(DifficultyServerScoreTest, ASessionThatIsNotLoggedInShowsNothing) {
+    servertest::GatewayClient client(server->port());
+    ASSERT_TRUE(client.openSession());
+    gm->setSessionKey(client.sessionKey);
+    pressScore(false);
+    nettest::pumpFrames(10);
+    EXPECT_EQ(nullptr, screen->getScoreLabel());
+    EXPECT_EQ(nullptr, screen->getFailureLabel());
+}
+#endif

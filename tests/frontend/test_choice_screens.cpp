@@ -78,9 +78,9 @@ struct ChapterLocks {
     int firstLocked;  // 5: none
 };
 
-class MapLockTest : public ChoiceTest, public ::testing::WithParamInterface<ChapterLocks> {};
+class BigLevelLockTest : public ChoiceTest, public ::testing::WithParamInterface<ChapterLocks> {};
 
-TEST_P(MapLockTest, ChaptersBeyondTheFurthestAreLockedAndIgnorePresses) {
+TEST_P(BigLevelLockTest, ChaptersBeyondTheFurthestAreLockedAndIgnorePresses) {
     const ChapterLocks& c = GetParam();
     gm->setUnlockedLittleLevel(c.furthest);
     cc::CCDirector::sharedDirector()->runWithScene(MainScene::scene());
@@ -100,11 +100,11 @@ TEST_P(MapLockTest, ChaptersBeyondTheFurthestAreLockedAndIgnorePresses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Furthest, MapLockTest,
+INSTANTIATE_TEST_SUITE_P(Furthest, BigLevelLockTest,
                          ::testing::Values(ChapterLocks{1005, 2}, ChapterLocks{2001, 3}, ChapterLocks{3025, 4},
                                            ChapterLocks{4030, 5}, ChapterLocks{0, 5}));
 
-class MapTest : public ChoiceTest {
+class BigLevelMapTest : public ChoiceTest {
 protected:
     MainScene* openMap(int furthest) {
         gm->setUnlockedLittleLevel(furthest);
@@ -114,7 +114,7 @@ protected:
     }
 };
 
-TEST_F(MapTest, ThePictureOpensTheLevelListAtTheFurthestLevelOrTheChapterStart) {
+TEST_F(BigLevelMapTest, ThePictureOpensTheLevelListAtTheFurthestLevelOrTheChapterStart) {
     const struct {
         int furthest, chapter, level;
         float x, y;
@@ -138,7 +138,7 @@ TEST_F(MapTest, ThePictureOpensTheLevelListAtTheFurthestLevelOrTheChapterStart) 
     }
 }
 
-TEST_F(MapTest, ATapElsewhereClosesThePicture) {
+TEST_F(BigLevelMapTest, ATapElsewhereClosesThePicture) {
     MainScene* map = openMap(4030);
     TestHooks::tap(1680, 460);
     frames(16);
@@ -154,7 +154,7 @@ TEST_F(MapTest, ATapElsewhereClosesThePicture) {
     EXPECT_NE(nullptr, find<MainScene>(running())) << "still on the map";
 }
 
-TEST_F(MapTest, PressingAChapterWhileThePictureClosesLeavesNoStalePicture) {
+TEST_F(BigLevelMapTest, PressingAChapterWhileThePictureClosesLeavesNoStalePicture) {
     MainScene* map = openMap(4030);
     TestHooks::tap(360, 820);
     frames(16);
@@ -177,7 +177,7 @@ TEST_F(MapTest, PressingAChapterWhileThePictureClosesLeavesNoStalePicture) {
     EXPECT_EQ(4, map->getPopup()->getBigLevelId());
 }
 
-TEST_F(MapTest, AnotherChapterWhileAPictureIsShownKeepsThatPicture) {
+TEST_F(BigLevelMapTest, AnotherChapterWhileAPictureIsShownKeepsThatPicture) {
     MainScene* map = openMap(4030);
     TestHooks::tap(360, 820);
     frames(16);
@@ -189,7 +189,7 @@ TEST_F(MapTest, AnotherChapterWhileAPictureIsShownKeepsThatPicture) {
     EXPECT_EQ(4, map->getBigLevelId());
 }
 
-TEST_F(MapTest, TutorialFlagIsClearedOnlyByThePicture) {
+TEST_F(BigLevelMapTest, TutorialFlagIsClearedOnlyByThePicture) {
     defaults()->setBoolForKey("ISFIRSTOPENMAINSCENE", true);
     MainScene* map = openMap(1001);
     ASSERT_TRUE(map->isGuide());
@@ -215,7 +215,7 @@ TEST_F(MapTest, TutorialFlagIsClearedOnlyByThePicture) {
     EXPECT_FALSE(defaults()->getBoolForKey("ISFIRSTOPENMAINSCENE", true)) << "cleared and flushed";
 }
 
-TEST_F(MapTest, ReturnGoesToTheDifficultyChoice) {
+TEST_F(BigLevelMapTest, ReturnGoesToTheDifficultyChoice) {
     openMap(1001);
     TestHooks::tap(1760, 1210);
     frames();

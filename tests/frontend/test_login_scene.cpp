@@ -95,6 +95,8 @@ TEST_F(LogInSceneTest, FirstStartShowsPlaceholdersAndAsksNothing) {
     EXPECT_FALSE(waiting());
     EXPECT_EQ("LogInScene", runningLayerClass());
     EXPECT_TRUE(peer.methods().empty());
+    EXPECT_EQ(1u, logintest::findAll<CCArmature>(s).size());
+    EXPECT_FALSE(TestHooks::logContains("fire animation is missing"));
 }
 
 TEST_F(LogInSceneTest, TypedLoginReachesDifficultyAndRemembersAsTicked) {

@@ -236,9 +236,9 @@ struct WinCase {
     int openedRow;  // 0: none
 };
 
-class WinTest : public ProgressStoreTest, public ::testing::WithParamInterface<WinCase> {};
+class StoreWinTest : public ProgressStoreTest, public ::testing::WithParamInterface<WinCase> {};
 
-TEST_P(WinTest, SavesStarsAndOpensTheNextStep) {
+TEST_P(StoreWinTest, SavesStarsAndOpensTheNextStep) {
     const WinCase& c = GetParam();
     store->firstRunSetUp();
     defaults()->setIntegerForKey("DIFFICULTLEVEL1LITTLELEVEL", c.furthest);
@@ -280,7 +280,7 @@ TEST_P(WinTest, SavesStarsAndOpensTheNextStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, WinTest,
+    Rules, StoreWinTest,
     ::testing::Values(WinCase{"NextLittleLevel", 1, 1005, 1005, 2, "little", 1006, 1, 1006},
                       WinCase{"NextBigLevel", 1, 1015, 1015, 3, "big", 2001, 1, 2001},
                       WinCase{"NextDifficulty", 1, 4030, 4030, 1, "difficulty", 4030, 2, 1001},

@@ -3,17 +3,19 @@
 // it presses (a page turn to end, a button's pop-in, a picture's growth).
 //
 // How far it goes: intro -> typed login (or a registration) -> difficulty 1 -> chapter 1 ->
-// level 1001 -> tower 1011 -> start: the battle of 1001 on difficulty row 1 is running.
-// Still to add once the battle can be played to its end: the first-battle tutorial's tower and
-// upgrade, victory, the end panel with its stars, "next", and the tower choice of 1002 with
-// its start (see the steps listed at the end of JourneyTest below).
+// level 1001 -> tower 1011 -> start: the battle of 1001 on difficulty row 1 -> the
+// first-battle tutorial's tower and upgrade, more towers while the gold allows -> victory, the
+// end panel with its stars and the win stored. Still to add once the end panel has its
+// buttons: "next", and the tower choice of 1002 with its start (see the end of the first case).
 #include <dirent.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "BattleEndLayer.h"
 #include "ChooseItem.h"
 #include "ChooseLayer.h"
 #include "CursorTextField.h"
@@ -28,10 +30,20 @@
 #include "MainScene.h"
 #include "MainSceneNode.h"
 #include "NetTestKit.h"
+#include "PTMap.h"
+#include "ProgressStore.h"
+#include "PTMapTileObject.h"
 #include "RegisterLayer.h"
 #include "RegisterTextField.h"
 #include "ServerTestKit.h"
 #include "ShellTestKit.h"
+#include "Tower.h"
+#include "TowerLevel.h"
+#include "TowerLevelManager.h"
+#include "TowerSelectorItem.h"
+#include "TowerSelectorItemLayer.h"
+#include "TowerUpgradeItem.h"
+#include "TowerUpgradeItemLayer.h"
 
 USING_NS_CC;
 
@@ -251,6 +263,88 @@ protected:
         ASSERT_TRUE(waitFor([] { return runningLayer<GameScene>() != nullptr; }));
     }
 
+    // Free tiles of the battle's map, the ones that see most of the enemies' route first.
+    static std::vector<CCPoint> towerSpots(GameScene* battle, float radius) {
+        PTMap* map = battle->getMap();
+        std::vector<CCPoint> route;
+        if (CCArray* cells = map ? map->getRouteObjects() : nullptr) {
+            CCObject* obj = nullptr;
+            CCARRAY_FOREACH(cells, obj) {
+                CCRect r = static_cast<PTMapTileObject*>(obj)->getRect();
+                route.push_back(ccp(r.getMidX(), r.getMidY()));
+            }
+        }
+        std::vector<std::pair<int, CCPoint>> scored;
+        for (int row = 0; row < 8 && map; ++row) {
+            for (int col = 0; col < 12; ++col) {
+                CCPoint c = ccp(80 + 160 * col, 80 + 160 * row);
+                if (!map->isTileFree(c)) continue;
+                int seen = 0;
+                for (const CCPoint& p : route) seen += ccpDistance(p, c) <= radius ? 1 : 0;
+                if (seen > 0) scored.push_back({seen, c});
+            }
+        }
+        std::stable_sort(scored.begin(), scored.end(),
+                         [](const std::pair<int, CCPoint>& a, const std::pair<int, CCPoint>& b) { return a.first > b.first; });
+        std::vector<CCPoint> spots;
+        for (const auto& s : scored) spots.push_back(s.second);
+        return spots;
+    }
+
+    // Taps a free tile and then the build button of `towerKey`; true when a tower was built.
+    bool buildTower(GameScene* battle, const CCPoint& tile, int towerKey) {
+        unsigned before = battle->getTowers()->count();
+        tapAt(tile);
+        TowerSelectorItemLayer* buttons = battle->getTowerSelectorItemLayer();
+        if (!buttons || !buttons->isShown()) return false;
+        TestHooks::step(1.0f / 64, 40);  // the buttons jump in
+        TowerSelectorItem* item = nullptr;
+        CCObject* obj = nullptr;
+        CCARRAY_FOREACH(buttons->getItems(), obj) {
+            TowerSelectorItem* i = dynamic_cast<TowerSelectorItem*>(obj);
+            if (i && i->getTowerKey() == towerKey) item = i;
+        }
+        if (!item) return false;
+        tapNode(item->getButton());
+        return battle->getTowers()->count() == before + 1;
+    }
+
+    // The first-battle tutorial (build, touch the tower, upgrade it), then the battle at the
+    // fixed dt, building more towers while the gold allows, until the end panel shows.
+    void winTheBattle(int towerKey) {
+        GameScene* battle = runningLayer<GameScene>();
+        ASSERT_NE(battle, nullptr);
+        ASSERT_TRUE(battle->isGuideMode()) << "the first battle starts with its tutorial";
+        std::vector<CCPoint> spots = towerSpots(battle, 300);
+        ASSERT_FALSE(spots.empty()) << "no free tile near the route";
+        ASSERT_TRUE(buildTower(battle, spots[0], towerKey)) << "the tutorial's tower was not built";
+        Tower* tower = static_cast<Tower*>(battle->getTowers()->lastObject());
+        TestHooks::step(1.0f / 64, 20);
+        tapNode(tower);
+        TowerUpgradeItemLayer* upgrade = battle->getTowerUpgradeItemLayer();
+        ASSERT_NE(upgrade, nullptr);
+        ASSERT_NE(upgrade->getUpgradeItem(), nullptr) << "touching the tower shows no upgrade button";
+        TestHooks::step(1.0f / 64, 40);
+        tapNode(upgrade->getUpgradeItem()->getButton());
+        ASSERT_FALSE(battle->isGuideMode()) << "the upgrade did not end the tutorial";
+        EXPECT_EQ(tower->getLevel(), 2);
+
+        TowerLevel* row = TowerLevelManager::sharedTowerLevelManager()->findTowerLevel(towerKey * 10 + 1, 1);
+        ASSERT_NE(row, nullptr);
+        const int price = row->getTowerCommission();
+        size_t next = 1;
+        const int kMaxFrames = 64 * 60 * 15;
+        for (int frame = 1; frame <= kMaxFrames && !battle->getBattleEndLayer(); ++frame) {
+            TestHooks::step(1.0f / 64, 1);
+            if (frame % 64 == 0 && next < spots.size() && battle->getGold() >= price) {
+                buildTower(battle, spots[next++], towerKey);
+            }
+        }
+        ASSERT_NE(battle->getBattleEndLayer(), nullptr) << "the battle did not end";
+        EXPECT_TRUE(battle->getBattleEndLayer()->isWin());
+        EXPECT_GE(battle->getBattleEndLayer()->getStars(), 1);
+    }
+
     static std::unique_ptr<servertest::ScratchDir> s_data;
     static std::unique_ptr<servertest::ServerProcess> s_server;
 };
@@ -274,7 +368,7 @@ void JourneyTest::fillRegistration(RegisterLayer* dialog, const std::string& acc
     tapAt(dialog->convertToWorldSpace(ccp(990, 400)));
 }
 
-TEST_F(JourneyTest, FreshInstallThroughTypedLogInToTheFirstBattle) {
+TEST_F(JourneyTest, FreshInstallThroughTypedLogInToAWonFirstBattle) {
     servertest::GatewayClient client(s_server->port());
     ASSERT_TRUE(client.openSession());
     client.registerAccount("journey@example.com", "secret12");
@@ -300,10 +394,17 @@ TEST_F(JourneyTest, FreshInstallThroughTypedLogInToTheFirstBattle) {
     EXPECT_EQ(battle->getLevelId(), 1001);
     ASSERT_NE(battle->getDifficult(), nullptr);
     EXPECT_EQ(battle->getDifficult()->getDifficultLevel(), 1);
-    // Next: play the battle to its end at the fixed dt (the tutorial's tower and upgrade, more
-    // towers if needed) -> victory -> end panel with its stars -> next -> the tower choice of
-    // 1002 (1001 shows its stars, 1002 is open; star1 and "DIFFICULTLEVEL1LITTLELEVEL" agree)
-    // -> choose -> start: the battle of 1002 is running.
+
+    winTheBattle(101);
+    ASSERT_FALSE(HasFatalFailure());
+    // The win is stored: the stars of 1001, 1002 open, and the progress key agrees.
+    int stars = battle->getBattleEndLayer()->getStars();
+    EXPECT_EQ(ProgressStore::sharedProgressStore()->readStarCount(1, 1001), stars);
+    EXPECT_EQ(ProgressStore::sharedProgressStore()->readStarCount(1, 1002), 4);
+    EXPECT_EQ(CCUserDefault::sharedUserDefault()->getIntegerForKey("DIFFICULTLEVEL1LITTLELEVEL"), 1002);
+    // Next, once the end panel has its buttons: next -> the tower choice of 1002 (1001 shows
+    // its stars, 1002 is open; star1 and "DIFFICULTLEVEL1LITTLELEVEL" agree) -> choose ->
+    // start: the battle of 1002 is running.
 }
 
 TEST_F(JourneyTest, FreshInstallThroughRegistrationToTheDifficultyChoice) {

@@ -84,12 +84,14 @@ TEST_F(LifecycleTest, MinimiseStopsDrawingAndSoundAndRestoreStartsThemAgain) {
     ASSERT_EQ(reporter.calls.size(), 2u);
     EXPECT_EQ(reporter.calls[1].what, "foreground");
 
-    // The first frame after the restore does not carry the stopped time.
+    // The first frame after the restore does not carry the stopped time, nor does the next.
+    auto sinceRestore = std::chrono::steady_clock::now();
     director()->mainLoop();
     EXPECT_EQ(director()->getTotalFrames(), frames + 1);
     EXPECT_EQ(director()->getDeltaTime(), 0.0f);
     director()->mainLoop();
-    EXPECT_LT(director()->getDeltaTime(), 0.05f);
+    double bound = std::chrono::duration<double>(std::chrono::steady_clock::now() - sinceRestore).count();
+    EXPECT_LE(director()->getDeltaTime(), bound + 1e-3);
 }
 
 struct EventOrderCase {

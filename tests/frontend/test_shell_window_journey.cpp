@@ -4,9 +4,10 @@
 // is the folder for the screenshots. Ends with 0 when every step was reached and every
 // screenshot exists and is not blank.
 //
-// It goes as far as the headless journey: intro -> registration in the dialog -> difficulty 1
-// -> chapter 1 -> level 1001 -> tower 1011 -> start (the battle of 1001). The battle's end
-// panel and the next level's tower choice are still to be scripted.
+// It goes: intro -> registration in the dialog -> difficulty 1 -> chapter 1 -> level 1001 ->
+// tower 1011 -> start (the battle of 1001). The battle itself is played to its end by the
+// headless journey only (in real time it would take a minute and a half); the end panel and
+// the next level's tower choice are still to be scripted here.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdlib.h>

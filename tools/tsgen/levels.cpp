@@ -461,6 +461,12 @@ std::string tmxOf(const LevelMap& m) {
 }
 
 // ---------------------------------------------------------------- waves
+// Base hit points of the g-th level (0-based over the game).
+double levelBaseHp(int g) {
+  const int kSteepLevels = 34;
+  return 50.0 * std::pow(1.034, std::min(g, kSteepLevels)) * std::pow(1.005, std::max(0, g - kSteepLevels), std::max(0, g - kSteepLevels));
+}
+
 struct EnemyStats {
   double hp;     // multiplier of the level's base hit points
   int speed;     // units per second
@@ -512,9 +518,9 @@ std::vector<int> rosterFor(int chapter, int n) {
 
 std::string wavesOf(int g, int chapter, int n, int levelsInChapter, uint64_t seed) {
   Rng rng(seed);
-  const double baseHp = 50.0 * std::pow(1.034, g);
+  const double baseHp = levelBaseHp(g);
   const double defGrowth = 1.0 + g / 30.0;
-  const double goldRate = 0.08 - 0.055 * g / 89.0;
+  const double goldRate = 0.08 - 0.055 * std::min(g, 34) / 89.0;
   int waves = 5 + n / 3 + (chapter - 1) * 2;
   waves = std::min(waves, 18);
   std::vector<int> roster = rosterFor(chapter, n);
@@ -611,7 +617,7 @@ std::vector<Level> writeLevels(Output& out) {
       plan.maxLen = c == 1 ? 24 : 30;
       plan.treasures = c == 1 ? (n >= 3 ? 1 + n / 8 : 0) : std::min(4, c + n / 10);
       plan.barriers = 2 + (n % 3);
-      double baseHp = 50.0 * std::pow(1.034, g);
+      double baseHp = levelBaseHp(g);
       int tHp = int(std::lround(baseHp * 3));
       int tDef = int(std::lround(2 * (1.0 + g / 30.0)));
       int tGold = 30 + 5 * c + n;
