@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Uses the "ci" preset when CI=true, else "dev".
-# ./test.sh --asan builds and runs the "asan" preset instead (AddressSanitizer + UBSan).
+# Builds everything and runs every test: first the normal build ("ci" preset when CI=true,
+# else "dev"), then the same tests under AddressSanitizer and UBSan ("asan" preset; it
+# leaves out the benchmarks and the content generator).
+#   ./test.sh --quick   only the normal build and its tests
+#   ./test.sh --asan    only the asan build and its tests
 # Any other arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
-preset=dev
-if [ "${CI:-}" = "true" ]; then preset=ci; fi
-if [ "${1:-}" = "--asan" ]; then
-  preset=asan
-  shift
-fi
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
-ctest --preset "$preset" "$@"
+normal=dev
+if [ "${CI:-}" = "true" ]; then normal=ci; fi
+presets=("$normal" asan)
+case "${1:-}" in
+  --quick) presets=("$normal"); shift ;;
+  --asan) presets=(asan); shift ;;
+esac
+for preset in "${presets[@]}"; do
+  echo "== $preset: build and test"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+  ctest --preset "$preset" "$@"
+done

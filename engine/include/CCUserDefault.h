@@ -25,8 +25,9 @@ public:
     void setBoolForKey(const char* key, bool value);
     void setIntegerForKey(const char* key, int value);
     void setStringForKey(const char* key, const std::string& value);
-    // Writes the store (temp file then rename).
-    void flush();
+    // Writes the store (temp file then rename, created 0600). False, with a log line, when the
+    // file could not be written; the values in memory stay as they are either way.
+    bool flush();
 
 private:
     CCUserDefault();

@@ -1,5 +1,6 @@
 #include "CCFileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ bool makeDirs(const std::string& path) {
     while (std::getline(ss, part, '/')) {
         if (part.empty()) continue;
         cur += part + "/";
-        if (mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (mkdir(cur.c_str(), 0700) != 0 && errno != EEXIST) return false;  // the player's files stay private
     }
     return true;
 }
@@ -114,8 +115,11 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
 
 bool CCFileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
     std::string tmp = path + ".tmp";
-    FILE* f = fopen(tmp.c_str(), "wb");
+    // Created 0600 whatever the process umask: these are the player's own files.
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    FILE* f = fd >= 0 ? fdopen(fd, "wb") : NULL;
     if (!f) {
+        if (fd >= 0) close(fd);
         CCLog("CCFileUtils: cannot write %s: %s", tmp.c_str(), strerror(errno));
         return false;
     }

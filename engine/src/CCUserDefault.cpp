@@ -2,7 +2,10 @@
 
 #include <tinyxml2.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "CCCommon.h"
 #include "CCFileUtils.h"
@@ -39,7 +42,15 @@ void CCUserDefault::load() {
     if (!CCFileUtils::sharedFileUtils()->readFile(path, text)) return;  // first run
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
-        CCLog("CCUserDefault: %s is malformed; starting with empty settings", path.c_str());
+        // Keep the damaged file for a look later instead of overwriting it with the next flush.
+        std::string aside = path + ".corrupt";
+        if (rename(path.c_str(), aside.c_str()) == 0) {
+            CCLog("CCUserDefault: %s is malformed; moved to %s, starting with empty settings", path.c_str(),
+                  aside.c_str());
+        } else {
+            CCLog("CCUserDefault: %s is malformed (and could not be moved aside: %s); starting with empty settings",
+                  path.c_str(), strerror(errno));
+        }
         return;
     }
     tinyxml2::XMLElement* root = doc.RootElement();
@@ -128,7 +139,7 @@ void appendEscaped(std::string& out, const std::string& full, bool attribute) {
 }
 }  // namespace
 
-void CCUserDefault::flush() {
+bool CCUserDefault::flush() {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>\n";
     for (const auto& kv : m_values) {
         text += "    <entry key=\"";
@@ -138,7 +149,12 @@ void CCUserDefault::flush() {
         text += "</entry>\n";
     }
     text += "</userDefaultRoot>\n";
-    if (CCFileUtils::sharedFileUtils()->writeFileAtomically(getXMLFilePath(), text)) m_dirty = false;
+    if (!CCFileUtils::sharedFileUtils()->writeFileAtomically(getXMLFilePath(), text)) {
+        CCLog("CCUserDefault: the settings could not be saved to %s", getXMLFilePath().c_str());
+        return false;
+    }
+    m_dirty = false;
+    return true;
 }
 
 NS_CC_END

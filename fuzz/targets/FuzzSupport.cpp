@@ -1,6 +1,8 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "FuzzTargets.h"
 #include "engine.h"
@@ -16,6 +18,16 @@ const std::vector<FuzzTarget>& allTargets() {
     return targets;
 }
 
+namespace {
+std::string s_scratch;
+void removeScratch() {
+    if (s_scratch.empty()) return;
+    std::string cmd = "rm -rf '" + s_scratch + "'";
+    if (std::system(cmd.c_str()) != 0) {
+    }
+}
+}  // namespace
+
 void setUpProcess() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -23,7 +35,11 @@ void setUpProcess() {
     cc::CCLogSetEcho(false);
     cc::CCFileUtils::sharedFileUtils()->setResourceRoot(TS_SOURCE_ROOT);
     char tmpl[] = "/tmp/ts-fuzz-XXXXXX";
-    if (const char* dir = mkdtemp(tmpl)) cc::CCFileUtils::sharedFileUtils()->setWritablePath(dir);
+    if (const char* dir = mkdtemp(tmpl)) {
+        cc::CCFileUtils::sharedFileUtils()->setWritablePath(dir);
+        s_scratch = dir;
+        std::atexit(removeScratch);
+    }
 }
 
 std::string writeScratch(const std::string& name, const uint8_t* data, size_t size) {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine.h"
+#include "WindowedTextField.h"
 
-class CursorTextField : public cc::CCTextFieldTTF, public cc::CCTextFieldDelegate {
+class CursorTextField : public WindowedTextField {
 public:
     // Stored text: plain accepts input while under 34 bytes and shows the last 15; masked
     // accepts input while under 32 bytes and shows the last 18 stars.
@@ -18,46 +18,24 @@ public:
     static const float kParentLift;
 
     CursorTextField();
-    ~CursorTextField() override;
 
     static CursorTextField* create(const char* placeHolder, const char* fontName, float fontSize, bool plain);
 
-    void onEnter() override;
-    void onExit() override;
-
-    virtual cc::CCRect getTouchRect() const { return m_touchRect; }
-    virtual void setTouchRect(const cc::CCRect& rect) { m_touchRect = rect; }
     virtual bool isPlain() const { return m_plain; }
     virtual void setPlain(bool plain) { m_plain = plain; }
 
-    bool onTextFieldAttachWithIME(cc::CCTextFieldTTF* sender) override;
-    bool onTextFieldDetachWithIME(cc::CCTextFieldTTF* sender) override;
-    bool onTextFieldInsertText(cc::CCTextFieldTTF* sender, const char* text, int len) override;
-    bool onTextFieldDeleteBackward(cc::CCTextFieldTTF* sender, const char* delText, int len) override;
-
-    void openIME();
-    void closeIME();
-
-    // The whole stored text.
-    const char* getInputText() const { return m_inputText.c_str(); }
     // Replaces the stored text and rebuilds the mask and the shown window from it.
     void setInputText(const std::string& text);
 
-    // What the engine field shows (tests and the screens).
-    const std::string& getShownText() const { return m_shownText; }
-    cc::CCSprite* getCursor() const { return m_cursor; }
+protected:
+    bool acceptsInput() const override;
+    std::string shownWindow() const override;
+    const char* emptyPlaceHolder() const override;
+    void textAppended(size_t bytes) override;
+    void textErased(size_t bytes) override;
+    void keyboardOpening(cc::CCNode* parent) override;
 
 private:
-    void initCursor(int height);
-    void refreshShown();
-    void moveCursorToEnd();
-
-    cc::CCRect m_touchRect;
     bool m_plain;
-    cc::CCSprite* m_cursor;
-    cc::CCAction* m_cursorAction;
-    cc::CCPoint m_cursorPos;
-    std::string m_shownText;
-    std::string m_inputText;
     std::string m_maskText;
 };

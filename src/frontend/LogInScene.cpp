@@ -1,7 +1,6 @@
 #include "LogInScene.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "CredentialStore.h"
 #include "CursorTextField.h"
@@ -505,9 +504,7 @@ bool LogInScene::ccTouchBegan(CCTouch* touch, CCEvent*) {
 
 void LogInScene::ccTouchEnded(CCTouch* touch, CCEvent*) {
     m_touchEnd = touch->getLocation();
-    int dx = (int)(m_touchEnd.x - m_touchBegin.x);
-    int dy = (int)(m_touchEnd.y - m_touchBegin.y);
-    if (std::abs(dx) > 20 || std::abs(dy) > 20) {
+    if (!WindowedTextField::isTap(m_touchBegin, m_touchEnd)) {
         m_touchBegin = ccp(-1.0f, -1.0f);
         return;
     }

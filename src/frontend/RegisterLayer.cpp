@@ -1,7 +1,5 @@
 #include "RegisterLayer.h"
 
-#include <cstdlib>
-
 #include "GameManager.h"
 #include "LogInMessageLayer.h"
 #include "LogInScene.h"
@@ -199,9 +197,7 @@ void RegisterLayer::ccTouchMoved(CCTouch*, CCEvent*) {}
 
 void RegisterLayer::ccTouchEnded(CCTouch* touch, CCEvent*) {
     m_touchEnd = touch->getLocation();
-    int dx = (int)(m_touchEnd.x - m_touchBegin.x);
-    int dy = (int)(m_touchEnd.y - m_touchBegin.y);
-    if (std::abs(dx) > 20 || std::abs(dy) > 20) {
+    if (!WindowedTextField::isTap(m_touchBegin, m_touchEnd)) {
         m_touchBegin = ccp(-1.0f, -1.0f);
         return;
     }
@@ -212,26 +208,21 @@ void RegisterLayer::ccTouchEnded(CCTouch* touch, CCEvent*) {
             raiseRects();
         }
         m_accountField->openIME();
-    } else if (m_passwordField->getTouchRect().containsPoint(m_touchEnd)) {
-        if (m_passwordField->getTouchRect().origin.y >= 780.0f) {
-            m_passwordField->closeIME();
-            m_accountField->closeIME();
-            m_confirmField->closeIME();
-        } else {
-            raiseRects();
-        }
-        m_passwordField->openIME();
-    } else if (m_confirmField->getTouchRect().containsPoint(m_touchEnd)) {
-        if (m_confirmField->getTouchRect().origin.y >= 780.0f) {
-            m_passwordField->closeIME();
-            m_accountField->closeIME();
-            m_confirmField->closeIME();
-        } else {
-            raiseRects();
-        }
-        m_confirmField->openIME();
-    } else {
-        lowerRects();
-        closeAll();
+        return;
     }
+    // The password and the confirmation field open alike.
+    for (RegisterTextField* field : {m_passwordField, m_confirmField}) {
+        if (!field->getTouchRect().containsPoint(m_touchEnd)) continue;
+        if (field->getTouchRect().origin.y >= 780.0f) {
+            m_passwordField->closeIME();
+            m_accountField->closeIME();
+            m_confirmField->closeIME();
+        } else {
+            raiseRects();
+        }
+        field->openIME();
+        return;
+    }
+    lowerRects();
+    closeAll();
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine.h"
+#include "WindowedTextField.h"
 
-class RegisterTextField : public cc::CCTextFieldTTF, public cc::CCTextFieldDelegate {
+class RegisterTextField : public WindowedTextField {
 public:
     enum Kind { kAccount = 1, kPassword = 2, kConfirmation = 3 };
     static constexpr size_t kLimit = 34;
@@ -14,41 +14,19 @@ public:
     static const float kParentLift;
 
     RegisterTextField();
-    ~RegisterTextField() override;
 
     static RegisterTextField* create(const char* placeHolder, const char* fontName, float fontSize, int kind);
 
-    void onEnter() override;
-    void onExit() override;
-
     virtual int getKind() const { return m_kind; }
     virtual void setKind(int kind) { m_kind = kind; }
-    virtual cc::CCRect getTouchRect() const { return m_touchRect; }
-    virtual void setTouchRect(const cc::CCRect& rect) { m_touchRect = rect; }
 
-    bool onTextFieldAttachWithIME(cc::CCTextFieldTTF* sender) override;
-    bool onTextFieldDetachWithIME(cc::CCTextFieldTTF* sender) override;
-    bool onTextFieldInsertText(cc::CCTextFieldTTF* sender, const char* text, int len) override;
-    bool onTextFieldDeleteBackward(cc::CCTextFieldTTF* sender, const char* delText, int len) override;
-
-    void openIME();
-    void closeIME();
-
-    const char* getInputText() const { return m_inputText.c_str(); }
     std::string getInputString() const { return m_inputText; }
-    const std::string& getShownText() const { return m_shownText; }
-    cc::CCSprite* getCursor() const { return m_cursor; }
+
+protected:
+    bool acceptsInput() const override { return m_inputText.size() < kLimit; }
+    std::string shownWindow() const override;
+    const char* emptyPlaceHolder() const override { return "输入用户名"; }
 
 private:
-    void initCursor(int height);
-    void refreshShown();
-    void moveCursorToEnd();
-
     int m_kind;
-    cc::CCRect m_touchRect;
-    cc::CCSprite* m_cursor;
-    cc::CCAction* m_cursorAction;
-    cc::CCPoint m_cursorPos;
-    std::string m_shownText;
-    std::string m_inputText;
 };

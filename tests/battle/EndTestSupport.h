@@ -50,7 +50,7 @@ class EndTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        loadBattleGame("end");
+        loadBattleGame(fixtureSet());
         BattleRandom::seed(1);
         srand(1);
         if (baseDir().empty()) baseDir() = cc::CCFileUtils::sharedFileUtils()->getWritablePath();
@@ -81,6 +81,9 @@ protected:
         EngineTest::TearDown();
         cc::CCUserDefault::purgeSharedUserDefault();
     }
+
+    // The fixture set whose catalogue the program loads (once per program).
+    virtual const char* fixtureSet() const { return "end"; }
 
     static std::string& baseDir() {
         static std::string base;

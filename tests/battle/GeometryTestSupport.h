@@ -34,6 +34,17 @@ struct ScriptedRolls {
 // r = 0.5 for every draw.
 const int kHalfRoll = 1073741824;
 
+// The last armature among the node's children (a bullet's beam or spin), or null.
+inline cc::CCArmature* lastChildArmature(cc::CCNode* node) {
+    cc::CCArmature* armature = nullptr;
+    cc::CCObject* obj = NULL;
+    CCARRAY_FOREACH(node->getChildren(), obj) {
+        if (cc::CCArmature* a = dynamic_cast<cc::CCArmature*>(obj))
+            armature = a;
+    }
+    return armature;
+}
+
 // A treasure double that also counts the hit animations handed to it.
 class CountingTreasure : public TestTreasureTarget {
   public:
@@ -47,15 +58,6 @@ class GeometryTowersTest : public TowersBattleTest {
     void SetUp() override {
         TowersBattleTest::SetUp();
         ScriptedRolls::use({kHalfRoll});
-    }
-
-    // A tower built through the scene at a fixed point.
-    Tower* buildAt(int key, int towerType, const cc::CCPoint& position) {
-        int before = (int)scene->getTowers()->count();
-        if (scene->addTower(key, towerType, position) != 0)
-            return nullptr;
-        EXPECT_EQ(before + 1, (int)scene->getTowers()->count());
-        return static_cast<Tower*>(scene->getTowers()->lastObject());
     }
 
     CountingTreasure* addTreasure(const cc::CCPoint& position) {
@@ -73,16 +75,6 @@ class GeometryTowersTest : public TowersBattleTest {
         enemy->setHitRect(
             cc::CCRect(box.origin.x - centre.x, box.origin.y - centre.y, box.size.width, box.size.height));
         return enemy;
-    }
-
-    // Steps until a bullet is in the scene's list; the frame, or -1.
-    int stepUntilBullet(int limit = 200) {
-        for (int i = 0; i < limit; ++i) {
-            step();
-            if (scene->getBullets()->count() > 0)
-                return towersFrame();
-        }
-        return -1;
     }
 
     // Steps until the scene holds no bullet; the frame, or -1.
@@ -106,8 +98,4 @@ class GeometryTowersTest : public TowersBattleTest {
     }
 
     int hurtOf(AttackableInterface* t) { return t->getMaxHp() - t->getHp(); }
-
-    std::string soundPath(const char* name) {
-        return cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
-    }
 };

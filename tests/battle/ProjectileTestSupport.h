@@ -66,16 +66,13 @@ class ProjectileTowerTest : public TowersBattleTest {
     // Steps until a bullet is in the scene's list (the shot); its frame, or -1. The bullet is
     // kept alive (released at TearDown) so a test can look at it after its end.
     int stepUntilShot(int limit = 80) {
-        for (int i = 0; i < limit; ++i) {
-            step();
-            if (scene->getBullets()->count() > 0) {
-                shot = static_cast<Bullet*>(scene->getBullets()->lastObject());
-                shot->retain();
-                kept.push_back(shot);
-                return towersFrame();
-            }
-        }
-        return -1;
+        int frame = stepUntilBullet(limit);
+        if (frame < 0)
+            return -1;
+        shot = static_cast<Bullet*>(scene->getBullets()->lastObject());
+        shot->retain();
+        kept.push_back(shot);
+        return frame;
     }
 
     // Steps until the bullet has left the scene's list; that frame, or -1.
@@ -102,15 +99,7 @@ class ProjectileTowerTest : public TowersBattleTest {
     }
 
     // Counts the effects of a class held by an enemy.
-    template <class E> int effectCount(Enemy* enemy) {
-        int n = 0;
-        cc::CCObject* obj = NULL;
-        CCARRAY_FOREACH(enemy->getEffects(), obj) {
-            if (dynamic_cast<E*>(obj))
-                ++n;
-        }
-        return n;
-    }
+    template <class E> int effectCount(Enemy* enemy) { return effectsOfClass<E>(enemy->getEffects()); }
 
     // The children of a node that are armatures of the export (hit armatures stay on the
     // target as children).
@@ -125,10 +114,7 @@ class ProjectileTowerTest : public TowersBattleTest {
         return n;
     }
 
-    int soundCount(const char* file) {
-        std::string sound = cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(file);
-        return CocosDenshion::SimpleAudioEngine::countCalls("playEffect", sound);
-    }
+    int soundCount(const char* file) { return CocosDenshion::SimpleAudioEngine::countCalls("playEffect", soundPath(file)); }
 
     cc::CCPoint tile;
     Bullet* shot = nullptr;

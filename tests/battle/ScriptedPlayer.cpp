@@ -7,7 +7,10 @@
 #include <cstdlib>
 
 #include "AnalysisDifficultXML.h"
+#include "AnalysisLittleLevelWaveXML.h"
 #include "BattleRandom.h"
+#include "BulletLevel.h"
+#include "BulletLevelManager.h"
 #include "CCTestHooks.h"
 #include "Difficult.h"
 #include "GameManager.h"
@@ -17,6 +20,7 @@
 #include "PTLittleLevel.h"
 #include "PTMap.h"
 #include "PTMapTileObject.h"
+#include "SubWave.h"
 #include "TangSeng.h"
 #include "Tower.h"
 #include "TowerEnhanceLevel.h"
@@ -28,6 +32,7 @@
 #include "TowerUpgradeItem.h"
 #include "TowerUpgradeItemLayer.h"
 #include "TowerUpgradeLayer.h"
+#include "Wave.h"
 #include "ThreadBase.h"
 
 USING_NS_CC;
@@ -53,8 +58,8 @@ TowerLevel* priceRow(int id, int level) {
 }
 
 // Allowed tower keys of the level that can be built (a price row and a registered type),
-// strongest first; ties keep the level record's order.
-std::vector<int> buildableTowerKeys(int levelId) {
+// worthiest first; ties keep the level record's order.
+std::vector<int> buildableTowerKeys(int levelId, float defence) {
     std::vector<int> keys;
     PTLittleLevel* level = findLevel(levelId);
     if (!level) return keys;
@@ -63,9 +68,21 @@ std::vector<int> buildableTowerKeys(int levelId) {
         if (key <= 0 || !priceRow(towerId(key), 1) || !TowerFactory::sharedTowerFactory()->hasCreator(key)) continue;
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](int a, int b) { return ScriptedPlayer::towerStrength(a) > ScriptedPlayer::towerStrength(b); });
+    std::stable_sort(keys.begin(), keys.end(), [defence](int a, int b) {
+        return ScriptedPlayer::towerWorth(a, 1, defence) > ScriptedPlayer::towerWorth(b, 1, defence);
+    });
+    if (keys.size() > (size_t)kMaxChosenTowers) keys.resize(kMaxChosenTowers);
     return keys;
+}
+
+// The bullet factor of the tower id at the level (1 without a row).
+float bulletFactor(int id, int level) {
+    BulletLevelManager* bullets = BulletLevelManager::sharedBulletLevelManager();
+    for (int i = 0; i < bullets->getBulletLevelCount(); ++i) {
+        BulletLevel* row = bullets->getBulletLevel(i);
+        if (row && row->getBulletID() == id && row->getBulletLV() == level) return row->getBulletAttack();
+    }
+    return 1.0f;
 }
 
 // Distance from a point to a rectangle (0 inside).
@@ -92,26 +109,58 @@ struct NoUploads {
 
 }  // namespace
 
-float ScriptedPlayer::towerStrength(int towerKey) {
-    TowerEnhanceLevel* row = TowerLevelManager::sharedTowerLevelManager()->findTowerEnhanceLevel(towerId(towerKey), 1);
+float ScriptedPlayer::towerWorth(int towerKey, int level, float defence) {
+    int id = towerId(towerKey);
+    TowerEnhanceLevel* row = TowerLevelManager::sharedTowerLevelManager()->findTowerEnhanceLevel(id, 1);
     if (!row || row->getTowerAttackInterval() <= 0) return 0.0f;
-    return (row->getTowerAttackLowerLimit() + row->getTowerAttackTopLimit()) / 2 / row->getTowerAttackInterval();
+    float interval = row->getTowerAttackInterval();
+    for (int l = 2; l <= level; ++l) {
+        TowerLevel* step = priceRow(id, l);
+        if (step) interval *= step->getTowerAttackInterval();
+    }
+    float reach = row->getTowerAttackRadius();
+    for (int l = 2; l <= level; ++l) {
+        TowerLevel* step = priceRow(id, l);
+        if (step) reach *= step->getTowerAttackRadius();
+    }
+    float attack = (row->getTowerAttackLowerLimit() + row->getTowerAttackTopLimit()) / 2 * bulletFactor(id, level);
+    if (attack <= 0 || interval <= 0) return 0.0f;
+    return attack * attack / (attack + std::max(0.0f, defence)) / interval * reach;
 }
 
-void ScriptedPlayer::chooseTowers(int levelId) {
+float ScriptedPlayer::meanDefence(int levelId, float difficultyFactor) {
+    PTLittleLevel* level = findLevel(levelId);
+    if (!level) return 0.0f;
+    if (level->getWaveCount() <= 0 && level->getLittleLevelWaveString())
+        AnalysisLittleLevelWaveXML::create(level->getLittleLevelWaveString()->getCString(), levelId);
+    double sum = 0;
+    int count = 0;
+    for (int w = 0; w < level->getWaveCount(); ++w) {
+        Wave* wave = level->getWave(w);
+        for (int i = 0; wave && i < wave->getSubWaveCount(); ++i) {
+            if (SubWave* sub = wave->getSubWave(i)) {
+                sum += sub->getDefence();
+                ++count;
+            }
+        }
+    }
+    return count ? (float)(sum / count) * difficultyFactor : 0.0f;
+}
+
+void ScriptedPlayer::chooseTowers(int levelId, float difficultyFactor) {
     PTLittleLevel* level = findLevel(levelId);
     if (!level) return;
-    std::vector<int> keys = buildableTowerKeys(levelId);
+    std::vector<int> keys = buildableTowerKeys(levelId, meanDefence(levelId, difficultyFactor));
     level->removeAllChosenTowers();
-    for (size_t i = 0; i < keys.size() && (int)i < kMaxChosenTowers; ++i) level->addChosenTower(keys[i]);
+    for (int key : keys) level->addChosenTower(key);
 }
 
 ScriptedPlayer::ScriptedPlayer(GameScene* scene, unsigned seed)
-    : m_scene(scene), m_seed(seed), m_builds(0), m_upgrades(0) {
+    : m_scene(scene), m_seed(seed), m_defence(0), m_builds(0), m_upgrades(0) {
     if (!m_scene) return;
-    std::vector<int> keys = buildableTowerKeys(m_scene->getLevelId());
-    if (keys.size() > (size_t)kMaxChosenTowers) keys.resize(kMaxChosenTowers);
-    m_towerKeys = keys;
+    Difficult* difficult = m_scene->getDifficult();
+    m_defence = meanDefence(m_scene->getLevelId(), difficult ? difficult->getDifficultFactor() : 1.0f);
+    m_towerKeys = buildableTowerKeys(m_scene->getLevelId(), m_defence);
     collectCells();
 }
 
@@ -152,93 +201,115 @@ void ScriptedPlayer::collectCells() {
 
 void ScriptedPlayer::act() {
     if (!m_scene || m_scene->isBattleEnded() || m_scene->isGuideMode()) return;
-    if (!tryBuild()) tryUpgrade();
+    float buildValue = 0, upgradeValue = 0;
+    CCPoint cell;
+    int key = bestBuild(&buildValue, &cell);
+    Tower* tower = bestUpgrade(&upgradeValue);
+    if (key && (!tower || buildValue >= upgradeValue)) {
+        if (build(key, cell)) ++m_builds;
+    } else if (tower) {
+        if (upgrade(tower)) ++m_upgrades;
+    }
 }
 
-bool ScriptedPlayer::tryBuild() {
+int ScriptedPlayer::bestBuild(float* worthPerGold, CCPoint* cellOut) const {
     PTMap* map = m_scene->getMap();
-    if (!map) return false;
-    for (size_t k = 0; k < m_towerKeys.size(); ++k) {
-        int key = m_towerKeys[k];
+    if (!map) return 0;
+    int best = 0;
+    for (int key : m_towerKeys) {
         int id = towerId(key);
         TowerLevel* row = priceRow(id, 1);
         TowerEnhanceLevel* enhance = TowerLevelManager::sharedTowerLevelManager()->findTowerEnhanceLevel(id, 1);
-        if (!row || !m_scene->isGoldEnough(row->getTowerCommission())) continue;
+        if (!row || row->getTowerCommission() <= 0 || !m_scene->isGoldEnough(row->getTowerCommission())) continue;
+        float value = towerWorth(key, 1, m_defence) / row->getTowerCommission();
+        if (best && value <= *worthPerGold) continue;
         float reach = enhance ? enhance->getTowerAttackRadius() : 0.0f;
         for (const Cell& cell : m_cells) {
             if (cell.routeDistance > reach) break;
             if (!map->isTileFree(cell.centre)) continue;
-            // The player's touch on the free cell selects it and opens the build buttons.
-            CCTouch* touch = new CCTouch();
-            touch->setTouchInfo(0, cell.centre, cell.centre);
-            m_scene->ccTouchBegan(touch, NULL);
-            touch->release();
-            if (!m_scene->getSelectedTile().equals(cell.centre)) return false;
-            // What the build button does.
-            int price = row->getTowerCommission();
-            m_scene->addGold(-price);
-            bool built = m_scene->buildTowerAtSelectedTile(row->getTowerType(), id) != -1;
-            if (!built) m_scene->addGold(price);
-            if (TowerSelectorItemLayer* items = m_scene->getTowerSelectorItemLayer()) {
-                items->hide();
-                items->hideFrame();
-            }
-            if (!built) {
-                // Never offered again: the player would only pay and get the gold back.
-                m_towerKeys.erase(m_towerKeys.begin() + (long)k);
-                return false;
-            }
-            ++m_builds;
-            return true;
+            best = key;
+            *worthPerGold = value;
+            *cellOut = cell.centre;
+            break;
         }
     }
-    return false;
+    return best;
 }
 
-bool ScriptedPlayer::tryUpgrade() {
+Tower* ScriptedPlayer::bestUpgrade(float* worthPerGold) const {
     Tower* best = NULL;
-    float bestStrength = 0, bestDistance = 0;
-    int bestLevel = 0;
+    float bestDistance = 0;
     CCObject* obj = NULL;
     CCARRAY_FOREACH(m_scene->getTowers(), obj) {
         Tower* tower = static_cast<Tower*>(obj);
         if (tower->isLeaving() || !tower->canUpgrade()) continue;
         TowerLevel* next = priceRow(tower->getTowerType(), tower->getLevel() + 1);
-        if (!next || !m_scene->isGoldEnough(next->getTowerCommission())) continue;
-        float strength = towerStrength(tower->getTowerType() / 10);
+        if (!next || next->getTowerCommission() <= 0 || !m_scene->isGoldEnough(next->getTowerCommission())) continue;
+        int key = tower->getTowerType() / 10;
+        float gain = towerWorth(key, tower->getLevel() + 1, m_defence) - towerWorth(key, tower->getLevel(), m_defence);
+        float value = gain / next->getTowerCommission();
         float distance = distanceToRoute(tower->getPosition());
-        bool better = !best || strength > bestStrength ||
-                      (strength == bestStrength &&
-                       (tower->getLevel() < bestLevel || (tower->getLevel() == bestLevel && distance < bestDistance)));
-        if (better) {
+        if (!best || value > *worthPerGold || (value == *worthPerGold && distance < bestDistance)) {
             best = tower;
-            bestStrength = strength;
+            *worthPerGold = value;
             bestDistance = distance;
-            bestLevel = tower->getLevel();
         }
     }
-    if (!best) return false;
+    return best;
+}
+
+bool ScriptedPlayer::build(int key, const CCPoint& cell) {
+    int id = towerId(key);
+    TowerLevel* row = priceRow(id, 1);
+    if (!row) return false;
+    // The player's touch on the free cell selects it and opens the build buttons.
+    CCTouch* touch = new CCTouch();
+    touch->setTouchInfo(0, cell, cell);
+    m_scene->ccTouchBegan(touch, NULL);
+    touch->release();
+    if (!m_scene->getSelectedTile().equals(cell)) return false;
+    // What the build button does.
+    int price = row->getTowerCommission();
+    m_scene->addGold(-price);
+    bool built = m_scene->buildTowerAtSelectedTile(row->getTowerType(), id) != -1;
+    if (!built) m_scene->addGold(price);
+    if (TowerSelectorItemLayer* items = m_scene->getTowerSelectorItemLayer()) {
+        items->hide();
+        items->hideFrame();
+    }
+    if (!built) {
+        // Never offered again: the player would only pay and get the gold back.
+        m_towerKeys.erase(std::find(m_towerKeys.begin(), m_towerKeys.end(), key));
+    }
+    return built;
+}
+
+bool ScriptedPlayer::upgrade(Tower* tower) {
     // The player's touch on the tower opens its upgrade buttons; then the upgrade button.
     TowerUpgradeItemLayer* items = m_scene->getTowerUpgradeItemLayer();
     if (!items) return false;
     if (m_scene->getTowerUpgradeLayer()) m_scene->getTowerUpgradeLayer()->hide();
     items->hide();
     CCTouch* touch = new CCTouch();
-    touch->setTouchInfo(0, best->getPosition(), best->getPosition());
-    best->ccTouchBegan(touch, NULL);
+    touch->setTouchInfo(0, tower->getPosition(), tower->getPosition());
+    tower->ccTouchBegan(touch, NULL);
     touch->release();
-    TowerUpgradeItem* upgrade = items->getUpgradeItem();
-    if (!upgrade || upgrade->getTower() != best) return false;
-    int levelBefore = best->getLevel();
-    upgrade->onUpgradePressed(NULL);
+    TowerUpgradeItem* item = items->getUpgradeItem();
+    if (!item || item->getTower() != tower) return false;
+    int levelBefore = tower->getLevel();
+    item->onUpgradePressed(NULL);
     if (m_scene->getTowerUpgradeLayer()) m_scene->getTowerUpgradeLayer()->hide();
     items->hide();
-    if (best->getLevel() == levelBefore) return false;
-    ++m_upgrades;
-    return true;
+    return tower->getLevel() != levelBefore;
 }
 
-ScriptedBattleResult playScriptedBattle(int levelId, int difficulty, unsigned seed, int maxFrames) {
+GameScene* runningBattle() {
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    if (!scene || !scene->getChildren() || scene->getChildren()->count() == 0) return NULL;
+    return dynamic_cast<GameScene*>(static_cast<CCNode*>(scene->getChildren()->objectAtIndex(0)));
+}
+
+ScriptedBattleResult playScriptedBattle(int levelId, int difficulty, unsigned seed, int maxFrames, int stopAtFrame) {
     const float dt = 1.0f / 64;
     ScriptedBattleResult result;
     result.levelId = levelId;
@@ -255,7 +326,7 @@ ScriptedBattleResult playScriptedBattle(int levelId, int difficulty, unsigned se
     srand(seed);
     ccRandomSeed(seed);
     BattleRandom::seed(seed);
-    ScriptedPlayer::chooseTowers(levelId);
+    ScriptedPlayer::chooseTowers(levelId, row->getDifficultFactor());
     CCScene* scene = GameScene::scene(levelId, row);
     if (!scene) return result;
     CCDirector::sharedDirector()->runWithScene(scene);
@@ -267,11 +338,17 @@ ScriptedBattleResult playScriptedBattle(int levelId, int difficulty, unsigned se
         player.act();
         TestHooks::step(dt, 1);
         result.frames = frame;
-        result.peakEnemies = std::max(result.peakEnemies, (int)battle->getEnemies()->count());
+        int onField = (int)battle->getEnemies()->count();
+        if (onField > result.peakEnemies) {
+            result.peakEnemies = onField;
+            result.peakFrame = frame;
+            result.peakWave = battle->getWaveNumber();
+        }
         if (battle->isBattleEnded()) {
             result.ended = true;
             break;
         }
+        if (frame == stopAtFrame) break;
     }
     result.gameTime = result.frames * dt;
     result.wave = battle->getWaveNumber();

@@ -1,15 +1,16 @@
 // A scripted player for whole battles, and a headless run of one battle with it.
 //
-// The rule is simple and fixed. Every frame the player:
-//  1. builds the strongest allowed tower it can afford on the free cell nearest the route,
-//     when that cell lies within the tower's reach of the route;
-//  2. otherwise upgrades, among the towers it can afford to upgrade, the one of the
-//     strongest type and lowest level, nearest the route.
-// "Strongest" is the mean attack per second of the tower's first enhance row. The level's
-// chosen towers are its allowed towers, strongest first, as many as the tower choice
-// allows. Cells at the same distance from the route are taken in a seeded order.
-// It acts only through what a player's touches reach: a touch on the free cell, then the
-// build button's steps (pay, build, refund on failure), or the upgrade button's steps.
+// The rule is simple and fixed. A tower's worth is its damage per second against the
+// level's mean enemy defence (the damage rule A^2 / (A + D) with A the mean of its attack
+// limits times its level's bullet factor, over its interval at that level). Every frame
+// the player takes, among what it can afford, the action adding the most worth per gold:
+//  - a build of an allowed tower on the free cell nearest the route (within the tower's
+//    reach of the route; cells at the same distance in a seeded order), or
+//  - an upgrade of a standing tower (ties: the one nearest the route).
+// The level's chosen towers are its allowed towers, worthiest first, as many as the tower
+// choice allows. It acts only through what a player's touches reach: a touch on the free
+// cell and then the build button's steps (pay, build, refund on failure), or a touch on the
+// tower and then its upgrade button.
 #pragma once
 
 #include <string>
@@ -22,19 +23,21 @@ class Tower;
 
 class ScriptedPlayer {
 public:
-    // Chooses the level's towers (the level record of the scene's level).
     ScriptedPlayer(GameScene* scene, unsigned seed);
-    // Before the battle is made: the level's chosen towers set as the rule picks them.
-    static void chooseTowers(int levelId);
+    // Before the battle is made: the level's chosen towers set as the rule picks them,
+    // against the difficulty's enemy factor.
+    static void chooseTowers(int levelId, float difficultyFactor);
     // One decision: at most one build or one upgrade.
     void act();
 
     int getBuilds() const { return m_builds; }
     int getUpgrades() const { return m_upgrades; }
-    // Allowed tower keys, strongest first.
+    // Allowed tower keys, worthiest first.
     const std::vector<int>& getTowerKeys() const { return m_towerKeys; }
-    // Mean attack per second of the tower key's first enhance row (0 without a row).
-    static float towerStrength(int towerKey);
+    // Damage per second of the tower key at the level against the defence (0 without rows).
+    static float towerWorth(int towerKey, int level, float defence);
+    // Mean enemy defence of the level's waves times the factor.
+    static float meanDefence(int levelId, float difficultyFactor);
 
 private:
     struct Cell {
@@ -43,12 +46,17 @@ private:
         unsigned order;
     };
     void collectCells();
-    bool tryBuild();
-    bool tryUpgrade();
     float distanceToRoute(const cc::CCPoint& point) const;
+    // The build of the best worth per gold (key 0: none) and its cell.
+    int bestBuild(float* worthPerGold, cc::CCPoint* cell) const;
+    // The upgrade of the best worth per gold, or null.
+    Tower* bestUpgrade(float* worthPerGold) const;
+    bool build(int towerKey, const cc::CCPoint& cell);
+    bool upgrade(Tower* tower);
 
     GameScene* m_scene;
     unsigned m_seed;
+    float m_defence;
     std::vector<int> m_towerKeys;
     std::vector<Cell> m_cells;  // buildable cells, nearest the route first
     std::vector<cc::CCRect> m_route;
@@ -71,6 +79,8 @@ struct ScriptedBattleResult {
     int builds = 0;
     int upgrades = 0;
     int peakEnemies = 0;  // most enemies on the field at once
+    int peakFrame = 0;    // the first frame with that many
+    int peakWave = 0;     // the wave number then
     int wave = 0;         // wave number at the end, of waveCount
     int waveCount = 0;
     int goldLeft = 0;
@@ -80,7 +90,11 @@ struct ScriptedBattleResult {
 // Plays the level on the difficulty (a row of the loaded difficulty table) at dt 1/64 until
 // the battle ends or the frame limit passes. Expects the game data loaded and the engine
 // fresh; leaves the battle's scene running (the caller resets the engine).
-ScriptedBattleResult playScriptedBattle(int levelId, int difficulty, unsigned seed, int maxFrames);
+// With `stopAtFrame` > 0 it stops after that frame, leaving the battle running.
+ScriptedBattleResult playScriptedBattle(int levelId, int difficulty, unsigned seed, int maxFrames,
+                                        int stopAtFrame = 0);
+// The battle layer of the running scene (after playScriptedBattle), or null.
+GameScene* runningBattle();
 
 // One line of the sweep table (Markdown), and its header.
 std::string sweepTableHeader();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "AttackableInterface.h"
@@ -65,6 +66,17 @@ class TestTreasureTarget : public AttackableInterface {
     int statusEffects = 0;
 };
 
+// The effects of a class in an effect list (an enemy's or a tower's).
+template <class E> int effectsOfClass(cc::CCArray* effects) {
+    int n = 0;
+    cc::CCObject* obj = NULL;
+    CCARRAY_FOREACH(effects, obj) {
+        if (dynamic_cast<E*>(obj))
+            ++n;
+    }
+    return n;
+}
+
 // One shot of the test tower.
 struct TestShot {
     int frame;
@@ -87,9 +99,6 @@ class TestTower : public Tower {
         levelUpStandard();
         Tower::showUpgrade();
     }
-    void readyToAttack() override { m_attackTimer = m_attackInterval; }
-    AttackableInterface* findTarget() override { return findStandardTarget(); }
-    void updateAttackTimer(float dt) override { updateStandardTimer(dt); }
     void attack(float) override {
         if (!(m_attackTimer > m_attackInterval))
             return;
@@ -191,11 +200,31 @@ class TowersBattleTest : public EngineTest {
     // Builds a tower through the scene on the given tile (as if that tile had been touched).
     Tower* build(int key, int towerType, const cc::CCPoint& tile) {
         selectTile(tile);
+        return buildAt(key, towerType, tile);
+    }
+
+    // A tower built through the scene at a fixed point.
+    Tower* buildAt(int key, int towerType, const cc::CCPoint& position) {
         int before = (int)scene->getTowers()->count();
-        if (scene->addTower(key, towerType, tile) != 0)
+        if (scene->addTower(key, towerType, position) != 0)
             return nullptr;
         EXPECT_EQ(before + 1, (int)scene->getTowers()->count());
         return static_cast<Tower*>(scene->getTowers()->lastObject());
+    }
+
+    // Steps until a bullet is in the scene's list; the frame, or -1.
+    int stepUntilBullet(int limit = 200) {
+        for (int i = 0; i < limit; ++i) {
+            step();
+            if (scene->getBullets()->count() > 0)
+                return towersFrame();
+        }
+        return -1;
+    }
+
+    // The full path of a sound file, as the bullets play it.
+    std::string soundPath(const char* name) {
+        return cc::CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
     }
 
     TestTower* buildTestTower(const cc::CCPoint& tile) {

@@ -5,3 +5,9 @@ ts_add_gtest(battle_end LABEL integration
           ${CMAKE_SOURCE_DIR}/tests/net/NetTestKit.cpp
   LIBS game SQLite::SQLite3)
 target_include_directories(battle_end PRIVATE ${CMAKE_SOURCE_DIR}/tests/net)
+# Seeded battles driving the menu's and the panel's buttons; run it under the asan preset too.
+ts_add_gtest(battle_end_soak LABEL integration
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_pause_soak.cpp
+          ${CMAKE_SOURCE_DIR}/tests/net/NetTestKit.cpp
+  LIBS game SQLite::SQLite3)
+target_include_directories(battle_end_soak PRIVATE ${CMAKE_SOURCE_DIR}/tests/net)

@@ -10,8 +10,10 @@
 #include "EndTestSupport.h"
 #include "LittlelevelScene.h"
 #include "MainScene.h"
+#include "PTMap.h"
 #include "StarItem.h"
 #include "TowerSelectorItemLayer.h"
+#include "Treasure.h"
 
 USING_NS_CC;
 using CocosDenshion::SimpleAudioEngine;
@@ -73,6 +75,8 @@ struct WinCase {
     char returnTo;
     int returnLevel;
 };
+
+void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
 
 class BattleEndSaves : public BattleEndTest, public ::testing::WithParamInterface<WinCase> {};
 
@@ -328,7 +332,10 @@ TEST_F(BattleEndTest, ThePanelsRestartReplaysTheBattle) {
     ASSERT_NE(nullptr, waitForEnemy(scene));
     scene->hurtTangSeng();
     ASSERT_GT(stepUntil([&] { return scene->isBattleEnded(); }, 10), 0);
+    int musicStarts = SimpleAudioEngine::countCalls("playBackgroundMusic");
     tap(kLossRestart);
+    // The replay from the panel runs without music.
+    EXPECT_EQ(musicStarts, SimpleAudioEngine::countCalls("playBackgroundMusic"));
     EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
     EXPECT_FALSE(scene->isBattleEnded());
     EXPECT_EQ(nullptr, scene->getBattleEndLayer());
@@ -340,6 +347,37 @@ TEST_F(BattleEndTest, ThePanelsRestartReplaysTheBattle) {
     // Taps reach the field again.
     tap(kFreeTile);
     EXPECT_TRUE(scene->getTowerSelectorItemLayer()->isShown());
+}
+
+// A locked treasure that dies under the victory panel (the director keeps running) is back
+// after the panel's replay, its cells taken again.
+TEST_F(BattleEndTest, ATreasureDestroyedUnderThePanelIsBackAfterItsRestart) {
+    setProgress(1005);
+    GameScene* scene = startBattle(1005, 10);
+    ASSERT_NE(nullptr, scene);
+    Enemy* enemy = waitForEnemy(scene);
+    ASSERT_NE(nullptr, enemy);
+    ASSERT_EQ(1u, scene->getTreasures()->count());
+    Treasure* treasure = static_cast<Treasure*>(scene->getTreasures()->objectAtIndex(0));
+    tap(kTreasureCentre);
+    ASSERT_EQ(treasure, scene->getLockedTarget());
+    treasure->setHp(1);
+    enemy->hurt(100000, 4);
+    ASSERT_GT(stepUntil([&] { return scene->isBattleEnded(); }, 400), 0);
+    treasure->hurt(10, 4);
+    TestHooks::step(1.0f / 64, 150);
+    EXPECT_TRUE(scene->getMap()->isTileFree(kTreasureCentre));
+
+    tap(kWinRestart);
+    EXPECT_FALSE(scene->isBattleEnded());
+    EXPECT_EQ(nullptr, scene->getBattleEndLayer());
+    ASSERT_EQ(1u, scene->getTreasures()->count());
+    EXPECT_EQ(100, static_cast<Treasure*>(scene->getTreasures()->objectAtIndex(0))->getHp());
+    EXPECT_FALSE(scene->getMap()->isTileFree(kTreasureCentre));
+    TestHooks::step(1.0f / 64, 2);
+    EXPECT_EQ(0, countBattleEndLayers(scene));
+    EXPECT_EQ(0u, CCObject::liveObjectCountOf<BattleEndLayer>());
+    EXPECT_EQ(0u, CCObject::liveObjectCountOf<StarItem>());
 }
 
 // Touches under the panel reach nothing: not the field, the tool bar or the treasure.

@@ -342,10 +342,14 @@ TEST_F(BurstTest, TheBulletFadesInOverItsOwnTime) {
         ASSERT_NE(nullptr, bullet);
         CCNode* picture = bullet->getBulletNode();
         ASSERT_NE(nullptr, picture);
-        // 4 frames (0.0625 s) after the shot, then 8 (0.125 s).
-        step(3);
-        EXPECT_EQ(c.seconds < 0.0625f, picture->getOpacity() == 255) << (int)picture->getOpacity();
+        // A fade of d seconds is complete ceil(64 d) + 1 frames after the shot: 5 for 0.05 s,
+        // 8 for 0.1 s.
+        EXPECT_EQ(c.seconds == 0.0f ? 255 : 0, (int)picture->getOpacity());
         step(4);
-        EXPECT_EQ(255, picture->getOpacity());
+        EXPECT_EQ(c.seconds == 0.0f, picture->getOpacity() == 255) << (int)picture->getOpacity();
+        step(1);
+        EXPECT_EQ(c.seconds < 0.06f, picture->getOpacity() == 255) << (int)picture->getOpacity();
+        step(3);
+        EXPECT_EQ(255, (int)picture->getOpacity());
     }
 }

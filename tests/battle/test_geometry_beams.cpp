@@ -113,12 +113,7 @@ TEST_F(BeamTowerTest, TheDamageComesAtTheBeamArmaturesFrameEvent) {
     beam->retain();
     // Shown at the first action step: the display node hidden, the beam armature playing.
     step();
-    CCArmature* armature = nullptr;
-    CCObject* obj = NULL;
-    CCARRAY_FOREACH(beam->getChildren(), obj) {
-        if (CCArmature* a = dynamic_cast<CCArmature*>(obj))
-            armature = a;
-    }
+    CCArmature* armature = lastChildArmature(beam);
     ASSERT_NE(nullptr, armature);
     EXPECT_EQ("AnimTLaserGun", armature->getName());
     EXPECT_FALSE(beam->getBulletNode()->isVisible());
@@ -188,12 +183,7 @@ TEST_F(BeamTowerTest, ABeamWhoseArmatureStopsWithoutItsEventStillHitsOnce) {
     BulletJinGuBang* beam = fireOnce();
     ASSERT_NE(nullptr, beam);
     step();
-    CCArmature* armature = nullptr;
-    CCObject* obj = NULL;
-    CCARRAY_FOREACH(beam->getChildren(), obj) {
-        if (CCArmature* a = dynamic_cast<CCArmature*>(obj))
-            armature = a;
-    }
+    CCArmature* armature = lastChildArmature(beam);
     ASSERT_NE(nullptr, armature);
     armature->getAnimation()->stop();
     cc::TestHooks::startCapturingLog();

@@ -238,12 +238,7 @@ TEST_F(FanTowerTest, ThrownTowardTheTargetOnTheFirstFrameWithoutTurning) {
 TEST_F(FanTowerTest, TheSpinIsTheLevelsArmatureAtTwiceItsSpeed) {
     BulletTaiYinBaJiaoShan* fan = launch(CCPoint(500, 300), 90);
     EXPECT_EQ(nullptr, fan->getBulletNode()->getParent());
-    CCArmature* spin = nullptr;
-    CCObject* obj = NULL;
-    CCARRAY_FOREACH(fan->getChildren(), obj) {
-        if (CCArmature* a = dynamic_cast<CCArmature*>(obj))
-            spin = a;
-    }
+    CCArmature* spin = lastChildArmature(fan);
     ASSERT_NE(nullptr, spin);
     EXPECT_EQ("AnimTBoomerang1", spin->getName());
     EXPECT_FLOAT_EQ(2.0f, spin->getAnimation()->getSpeedScale());

@@ -23,13 +23,7 @@ CCArmature* childArmature(CCNode* node, const char* name) {
 }
 
 int stunsOf(Enemy* enemy) {
-    int n = 0;
-    CCObject* obj = NULL;
-    CCARRAY_FOREACH(enemy->getEffects(), obj) {
-        if (dynamic_cast<BulletEffectDizzy*>(obj))
-            ++n;
-    }
-    return n;
+    return effectsOfClass<BulletEffectDizzy>(enemy->getEffects());
 }
 } // namespace
 
@@ -174,4 +168,25 @@ TEST_F(PulseTowerTest, ASecondStunMergesIntoTheHeldOne) {
     ASSERT_NE(nullptr, fireOnce());
     ASSERT_GT(stepUntilNoBullet(60), 0);
     EXPECT_EQ(1, stunsOf(enemy));
+}
+
+TEST_F(PulseTowerTest, ABurstThatStopsWithoutItsEventStillHitsOnce) {
+    TestEnemy* target = addEnemy(CCPoint(600, 500), 10);
+    ScriptedRolls::use({kHalfRoll, kHalfRoll, 2147483647}); // no stun
+    BulletYueYaChan* pulse = fireOnce();
+    ASSERT_NE(nullptr, pulse);
+    CCArmature* burst = nullptr;
+    for (int i = 0; i < 20 && !burst; ++i) {
+        step();
+        burst = childArmature(pulse, "AnimEElector");
+    }
+    ASSERT_NE(nullptr, burst);
+    burst->getAnimation()->stop();
+    cc::TestHooks::startCapturingLog();
+    step(2);
+    EXPECT_TRUE(cc::TestHooks::logContains("stopped without its frame event"));
+    EXPECT_EQ(kPulseHit, hurtOf(target));
+    EXPECT_EQ(0u, scene->getBullets()->count());
+    step(30);
+    EXPECT_EQ(kPulseHit, hurtOf(target));
 }

@@ -1,11 +1,19 @@
 // Tower 118 and its pulse: no pulse without a target, the frame the pulse is sent and the
 // frame its bonus lands, which towers it reaches, renewal and expiry, the bonus on a
 // bullet's damage, a sale, and a pulse after a cache purge.
+#include <algorithm>
+#include <set>
+
 #include "BulletEffectAddTowerAttack.h"
 #include "BulletJinGuBang.h"
+#include "BulletJiuChiDingPa.h"
 #include "BulletLingLongBaoTa.h"
+#include "BulletTaiYinBaJiaoShan.h"
+#include "BulletYueYaChan.h"
+#include "BulletZiQingBaoJian.h"
 #include "GameManager.h"
 #include "GeometryTestSupport.h"
+#include "PTMapTileObject.h"
 #include "TowerJinGuBang.h"
 #include "TowerLingLongBaoTa.h"
 
@@ -15,13 +23,7 @@ TS_REGISTER_TOWER(TestTowerCreatorForGeometry, TestTower, 190)
 
 namespace {
 int bonusCount(Tower* tower) {
-    int n = 0;
-    CCObject* obj = NULL;
-    CCARRAY_FOREACH(tower->getEffects(), obj) {
-        if (dynamic_cast<BulletEffectAddTowerAttack*>(obj))
-            ++n;
-    }
-    return n;
+    return effectsOfClass<BulletEffectAddTowerAttack>(tower->getEffects());
 }
 } // namespace
 
@@ -229,4 +231,70 @@ TEST_F(SupportTowerTest, DoubleGameSpeedScalesThePulse) {
     int buff = stepUntilFactor(tower, 1.2f, 30);
     EXPECT_GT(buff, pulse);
     EXPECT_LT(buff, pulse + 14);
+}
+
+// ---------------------------------------------------------------------------------------
+// With the waves of the level running (spawns purge the caches between waves)
+
+class GeometryTowersInALiveBattleTest : public GeometryTowersTest {};
+
+TEST_F(GeometryTowersInALiveBattleTest, EachTypeWorksOnTheWalkingEnemies) {
+    // The free tile closest to the second tile of the route.
+    CCArray* route = map->getRouteObjects();
+    ASSERT_GT(route->count(), 2u);
+    CCRect second = static_cast<PTMapTileObject*>(route->objectAtIndex(1))->getRect();
+    CCPoint near(second.getMidX(), second.getMidY());
+    std::vector<CCPoint> tiles = freeTiles();
+    std::sort(tiles.begin(), tiles.end(),
+              [&](const CCPoint& a, const CCPoint& b) { return a.getDistance(near) < b.getDistance(near); });
+    ASSERT_GE(tiles.size(), 6u);
+    struct Build {
+        int key;
+        int type;
+    };
+    const Build builds[] = {{103, 1031}, {106, 1061}, {108, 1081}, {110, 1101}, {114, 1141}, {118, 1181}};
+    std::vector<Tower*> towers;
+    for (int i = 0; i < 6; ++i) {
+        Tower* t = build(builds[i].key, builds[i].type, tiles[(size_t)i]);
+        ASSERT_NE(nullptr, t) << builds[i].key;
+        towers.push_back(t);
+    }
+    scene->scheduleUpdate();
+    std::set<int> bulletKinds;
+    int hurt = 0;
+    bool buffed = false;
+    for (int frame = 0; frame < 64 * 14; ++frame) {
+        step();
+        CCObject* obj = NULL;
+        CCARRAY_FOREACH(scene->getBullets(), obj) {
+            Bullet* b = static_cast<Bullet*>(obj);
+            EXPECT_FALSE(b->isFinished());
+            EXPECT_NE(nullptr, b->getParent());
+            if (dynamic_cast<BulletZiQingBaoJian*>(b))
+                bulletKinds.insert(108);
+            else if (dynamic_cast<BulletJinGuBang*>(b))
+                bulletKinds.insert(103);
+            if (dynamic_cast<BulletJiuChiDingPa*>(b))
+                bulletKinds.insert(106);
+            if (dynamic_cast<BulletYueYaChan*>(b))
+                bulletKinds.insert(110);
+            if (dynamic_cast<BulletTaiYinBaJiaoShan*>(b))
+                bulletKinds.insert(114);
+            if (dynamic_cast<BulletLingLongBaoTa*>(b))
+                bulletKinds.insert(118);
+        }
+        CCARRAY_FOREACH(scene->getEnemies(), obj) {
+            Enemy* enemy = static_cast<Enemy*>(obj);
+            if (enemy->getHp() < enemy->getMaxHp())
+                ++hurt;
+        }
+        for (Tower* t : towers) {
+            if (t->getAttackFactor() > 1.0f)
+                buffed = true;
+        }
+    }
+    EXPECT_GT(hurt, 0);
+    EXPECT_TRUE(buffed);
+    for (const Build& b : builds)
+        EXPECT_EQ(1u, bulletKinds.count(b.key)) << b.key;
 }

@@ -140,6 +140,8 @@ struct ContinueCase {
     int framesBeforePress;  // after the pause button
 };
 
+void PrintTo(const ContinueCase& c, std::ostream* os) { *os << c.name; }
+
 class PauseMenuContinue : public PauseMenuTest, public ::testing::WithParamInterface<ContinueCase> {};
 
 TEST_P(PauseMenuContinue, TheBattleGoesOn) {
@@ -287,6 +289,22 @@ TEST_F(PauseMenuTest, ReturnGoesToTheLevelChoice) {
     EXPECT_EQ(0u, CCObject::liveObjectCountOf<PauseChooseLayer>());
     EXPECT_EQ(0u, CCObject::liveObjectCountOf<Enemy>());
     EXPECT_EQ(0u, CCObject::liveObjectCountOf<Tower>());
+}
+
+// The battle's last frame before the switch ends nothing: a figure at 0 hit points (an
+// arrival in the frame before the press) shows no defeat, so the level choice runs unpaused.
+TEST_F(PauseMenuTest, ReturnDuringTheOpeningNeverPausesTheNextScreen) {
+    Enemy* enemy = nullptr;
+    GameScene* scene = battleWithEnemy(&enemy, 1);
+    ASSERT_NE(nullptr, scene);
+    tap(kPauseButton);
+    TestHooks::step(1.0f / 64, 5);
+    scene->getTangSeng()->setHp(0);
+    tap(kReturnButton);
+    TestHooks::step(1.0f / 64, 3);
+    EXPECT_FALSE(director()->isPaused());
+    EXPECT_NE(nullptr, runningLayer<LittlelevelScene>());
+    EXPECT_EQ(0u, CCObject::liveObjectCountOf<BattleEndLayer>());
 }
 
 // ---- The battle ending while the menu opens ------------------------------------------------

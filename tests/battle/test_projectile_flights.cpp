@@ -119,3 +119,40 @@ TEST_P(ProjectileFlightTest, ArrivesAfterDistanceOverSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTypeAndLevel, ProjectileFlightTest, ::testing::ValuesIn(kFlights));
+
+// At 1/60 s the durations are whole numbers of frames (0.2 s = 12), so float accumulation
+// decides between two frames.
+TEST_F(ProjectileTowerTest, FlightAtSixtyFramesASecond) {
+    struct Case {
+        int key, towerType;
+        int frames; // duration in frames at 1/60, then the completing step
+    };
+    const Case cases[] = {{115, 1151, 13}, {107, 1071, 21}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TearDown();
+        SetUp();
+        Tower* tower = buildAimed(c.key, c.towerType);
+        ASSERT_NE(nullptr, tower);
+        addBoxedEnemy(target(), 100);
+        int shotFrame = -1;
+        for (int i = 0; i < 20 && shotFrame < 0; ++i) {
+            step(1, 1.0f / 60);
+            if (scene->getBullets()->count() > 0)
+                shotFrame = towersFrame();
+        }
+        ASSERT_GT(shotFrame, 0);
+        tower->setAttackInterval(1000.0f);
+        Bullet* bullet = static_cast<Bullet*>(scene->getBullets()->objectAtIndex(0));
+        BulletLandingBurst* burst = dynamic_cast<BulletLandingBurst*>(bullet);
+        bullet->retain();
+        int arrival = -1;
+        for (int i = 0; i < 60 && arrival < 0; ++i) {
+            step(1, 1.0f / 60);
+            if (burst ? burst->getBurstArmature() != nullptr : bullet->isFinished())
+                arrival = towersFrame();
+        }
+        EXPECT_NEAR(shotFrame + c.frames, arrival, 1);
+        bullet->release();
+    }
+}

@@ -30,9 +30,6 @@ namespace {
 class PlaceholderTower : public Tower {
   public:
     CREATE_FUNC(PlaceholderTower);
-    void readyToAttack() override { setAttackTimer(getAttackInterval()); }
-    AttackableInterface* findTarget() override { return findStandardTarget(); }
-    void updateAttackTimer(float dt) override { updateStandardTimer(dt); }
     void attack(float) override {}
 };
 

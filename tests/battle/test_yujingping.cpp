@@ -29,28 +29,13 @@ class GlueTowerTest : public TowersBattleTest {
     }
     CCPoint target() { return tile + CCPoint(400, 0); }
     // Steps until the tower has fired (a bullet is in flight); the frame of the shot.
-    int stepUntilShot(int limit = 10) {
-        for (int i = 0; i < limit; ++i) {
-            step();
-            if (scene->getBullets()->count() > 0)
-                return towersFrame();
-        }
-        return -1;
-    }
+    int stepUntilShot(int limit = 10) { return stepUntilBullet(limit); }
     BulletYuJingPing* flyingBullet() {
         return scene->getBullets()->count()
                    ? static_cast<BulletYuJingPing*>(scene->getBullets()->lastObject())
                    : nullptr;
     }
-    int slowCount(Enemy* enemy) {
-        int n = 0;
-        CCObject* obj = NULL;
-        CCARRAY_FOREACH(enemy->getEffects(), obj) {
-            if (dynamic_cast<BulletEffectLoseSpeed*>(obj))
-                ++n;
-        }
-        return n;
-    }
+    int slowCount(Enemy* enemy) { return effectsOfClass<BulletEffectLoseSpeed>(enemy->getEffects()); }
 
     CCPoint tile;
     TowerYuJingPing* tower = nullptr;

@@ -5,4 +5,6 @@ ts_add_gtest(battle_towers_projectile LABEL integration
           ${CMAKE_CURRENT_SOURCE_DIR}/test_huojianqiang.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/test_point_hits.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/test_bursts.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/test_projectile_display.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/test_projectile_live.cpp
   LIBS game)

@@ -1,23 +1,21 @@
 // The local game server shared by the login and registration tests of one program: started
-// on first use, stopped at exit. Accounts are unique per run.
+// on first use, stopped at exit. Accounts are unique per run. The screen fixture that talks
+// to it.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "LoginTestKit.h"
 #include "ServerTestKit.h"
+#include "SuiteServer.h"
 
 namespace logintest {
 
 inline servertest::ServerProcess* server() {
-    static std::unique_ptr<servertest::ScratchDir> dir;
-    static std::unique_ptr<servertest::ServerProcess> process;
-    if (!process) {
-        dir.reset(new servertest::ScratchDir());
-        process.reset(new servertest::ServerProcess(dir->file("login.db"), {"--pbkdf2-iterations", "1000"}));
-        if (!process->start()) process.reset();
-    }
-    return process.get();
+    static std::unique_ptr<nettest::SuiteServer> suite;
+    if (!suite) suite = nettest::SuiteServer::start("login.db", {"--pbkdf2-iterations", "1000"});
+    return suite ? suite->process() : nullptr;
 }
 
 // A mobile number no test of this run used before.
@@ -33,3 +31,13 @@ inline bool makeAccount(const std::string& account, const std::string& password)
 }
 
 } // namespace logintest
+
+// The screen fixture pointed at the local game server.
+class LogInServerTest : public LogInTest {
+protected:
+    void SetUp() override {
+        LogInTest::SetUp();
+        ASSERT_NE(nullptr, logintest::server());
+        useServer(logintest::server()->port());
+    }
+};

@@ -1,25 +1,19 @@
 #include "LoginTestKit.h"
 
-#include <arpa/inet.h>
 #include <dirent.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <typeinfo>
 
-#include "DownLoadManager.h"
 #include "GameManager.h"
 #include "GameServerApi.h"
 #include "LogInScene.h"
 #include "NetTestKit.h"
 #include "NotificationTransfer.h"
+#include "WindowedTextField.h"
 
 USING_NS_CC;
 
@@ -28,18 +22,7 @@ namespace logintest {
 PeerAction PeerAction::replyJson(const std::string& body) { return reply(nettest::httpReply("200 OK", body)); }
 
 MethodPeer::MethodPeer() {
-    m_listen = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(m_listen, 16);
-    socklen_t len = sizeof addr;
-    getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
+    m_listen = nettest::listenOnLoopback(m_port);
     m_thread = std::thread([this] { loop(); });
 }
 
@@ -62,20 +45,9 @@ std::vector<std::string> MethodPeer::methods() {
 void MethodPeer::loop() {
     std::vector<int> held;
     while (!m_stop) {
-        pollfd p{m_listen, POLLIN, 0};
-        if (poll(&p, 1, 20) <= 0) continue;
-        int fd = accept(m_listen, nullptr, nullptr);
+        int fd = nettest::acceptNext(m_listen);
         if (fd < 0) continue;
-        std::string head;
-        char buf[4096];
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (head.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline && !m_stop) {
-            pollfd q{fd, POLLIN, 0};
-            if (poll(&q, 1, 20) <= 0) continue;
-            ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            head.append(buf, static_cast<size_t>(n));
-        }
+        std::string head = nettest::readRequestHead(fd, m_stop);
         std::string method = nettest::queryValue(head.substr(0, head.find("\r\n")), "method");
         PeerAction action;
         {
@@ -88,14 +60,7 @@ void MethodPeer::loop() {
             held.push_back(fd);
             continue;
         }
-        if (action.kind == PeerAction::kReply) {
-            size_t off = 0;
-            while (off < action.response.size()) {
-                ssize_t n = send(fd, action.response.data() + off, action.response.size() - off, MSG_NOSIGNAL);
-                if (n <= 0) break;
-                off += static_cast<size_t>(n);
-            }
-        }
+        if (action.kind == PeerAction::kReply) nettest::sendAll(fd, action.response);
         close(fd);
     }
     for (int fd : held) close(fd);
@@ -183,13 +148,10 @@ bool anyFileContains(const std::string& dir, const std::string& needle) {
 void LogInTest::SetUp() {
     EngineTest::SetUp();
     ASSERT_TRUE(GameServerApi::initialise());
-    std::string base = CCFileUtils::sharedFileUtils()->getWritablePath();
-    static std::string root = base;
-    std::string tmpl = root + "login-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(nullptr, mkdtemp(buf.data()));
-    dir = std::string(buf.data()) + "/";
+    // Each case moves the writable path into its own directory: new ones go under the first.
+    static std::string root = CCFileUtils::sharedFileUtils()->getWritablePath();
+    dir = nettest::makeCaseDir(root, "login-");
+    ASSERT_NE("", dir);
     CCFileUtils::sharedFileUtils()->setWritablePath(dir);
     CCUserDefault::purgeSharedUserDefault();
     NotificationTransfer::sharedNotificationTransfer()->discardPending();
@@ -197,12 +159,7 @@ void LogInTest::SetUp() {
 
     GameManager* gm = GameManager::sharedGameManager();
     gm->setWritablePath(dir);
-    gm->setSessionKey("0");
-    gm->setLogIn(false);
-    gm->setLogInAccount("");
-    gm->setLogInPassword("");
-    gm->setRegisterAccount("");
-    gm->setRegisterPassword("");
+    nettest::resetAccountInputs(gm);
     gm->setRegistering(false);
     gm->setUnlockedDifficulty(1);
     gm->setDifficulty(1);
@@ -214,17 +171,7 @@ void LogInTest::SetUp() {
     TestHooks::startCapturingLog();
 }
 
-void LogInTest::waitForIdleThreads() {
-    DownLoadManager* manager = DownLoadManager::sharedDownLoadManager();
-    auto idle = [](ThreadBase* t) { return !t || !t->wasStarted() || t->hasFinished(); };
-    nettest::pumpUntil(
-        [&] {
-            return manager->reclaimFinished() == 0 && idle(manager->getSessionKeyCall()) &&
-                   idle(manager->getLogInStateCall()) && idle(manager->getLogInCall()) &&
-                   idle(manager->getRegisterCall());
-        },
-        20);
-}
+void LogInTest::waitForIdleThreads() { nettest::waitForIdleCalls(); }
 
 void LogInTest::restart() {
     waitForIdleThreads();
@@ -245,12 +192,7 @@ void LogInTest::TearDown() {
 }
 
 void LogInTest::useServer(int port, long connectTimeoutMs, long timeoutMs) {
-    GameServerSettings s;
-    s.host = "127.0.0.1";
-    s.port = port;
-    s.connectTimeoutMs = connectTimeoutMs;
-    s.timeoutMs = timeoutMs;
-    GameServerApi::setSettings(s);
+    GameServerApi::setSettings(nettest::loopbackSettings(port, connectTimeoutMs, timeoutMs));
 }
 
 LogInScene* LogInTest::startScreen() {
@@ -276,4 +218,16 @@ std::string LogInTest::runningLayerClass() const {
 
 void LogInTest::type(const std::string& text) {
     CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), (int)text.size());
+}
+
+void LogInTest::typeInto(WindowedTextField* field, const std::string& text) {
+    field->openIME();
+    type(text);
+    field->closeIME();
+}
+
+void LogInTest::expectNotInClear(const std::string& password) const {
+    EXPECT_FALSE(logintest::anyFileContains(dir, password)) << "password in a file in clear";
+    for (const std::string& line : TestHooks::capturedLog())
+        EXPECT_EQ(std::string::npos, line.find(password)) << "password in the log: " << line;
 }

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 
 class LogInScene;
+class WindowedTextField;
 
 namespace logintest {
 
@@ -96,6 +97,10 @@ protected:
     std::string runningLayerClass() const;
     // Types text into the attached field.
     static void type(const std::string& text);
+    // Types into a field through its keyboard (opened, then closed again).
+    static void typeInto(WindowedTextField* field, const std::string& text);
+    // A password must reach neither a file under the case's directory nor the log in clear.
+    void expectNotInClear(const std::string& password) const;
     // Waits (game frames) until no request thread runs any more.
     void waitForIdleThreads();
     // Between the cases of a table: waits for the threads, tears the engine down and schedules

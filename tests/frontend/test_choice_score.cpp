@@ -8,6 +8,7 @@
 #include "NotificationTransfer.h"
 #ifdef TS_HAVE_GAME_SERVER
 #include "ServerTestKit.h"
+#include "SuiteServer.h"
 #endif
 
 using cc::TestHooks;
@@ -28,26 +29,13 @@ protected:
         ASSERT_NE(nullptr, screen);
     }
     void TearDown() override {
-        DownLoadManager* manager = DownLoadManager::sharedDownLoadManager();
-        nettest::pumpUntil(
-            [&] {
-                ThreadBase* t = manager->getIntegralCall();
-                return manager->reclaimFinished() == 0 && (!t || !t->wasStarted() || t->hasFinished());
-            },
-            20);
+        nettest::waitForIdleCalls();
         deliveries.reset();
         NotificationTransfer::sharedNotificationTransfer()->discardPending();
         GameServerApi::setSettings(GameServerSettings());
         ChoiceTest::TearDown();
     }
-    void useServer(int port) {
-        GameServerSettings s;
-        s.host = "127.0.0.1";
-        s.port = port;
-        s.connectTimeoutMs = 2000;
-        s.timeoutMs = 5000;
-        GameServerApi::setSettings(s);
-    }
+    void useServer(int port) { GameServerApi::setSettings(nettest::loopbackSettings(port)); }
     // Presses the score button and waits for the call's thread to end (and its outcome, if any).
     void pressScore(bool expectOutcome) {
         size_t before = deliveries->count();
@@ -134,26 +122,18 @@ TEST_F(DifficultyScoreTest, AReplyWithoutPointsShowsNothing) {
 class DifficultyServerScoreTest : public DifficultyScoreTest {
 protected:
     static void SetUpTestSuite() {
-        dir = new servertest::ScratchDir();
-        server = new servertest::ServerProcess(dir->file("score.db"));
-        ASSERT_TRUE(server->start());
+        server = nettest::SuiteServer::start("score.db");
+        ASSERT_TRUE(server);
     }
-    static void TearDownTestSuite() {
-        delete server;
-        delete dir;
-        server = nullptr;
-        dir = nullptr;
-    }
+    static void TearDownTestSuite() { server.reset(); }
     void SetUp() override {
         DifficultyScoreTest::SetUp();
         ASSERT_NE(nullptr, server);
         useServer(server->port());
     }
-    static servertest::ScratchDir* dir;
-    static servertest::ServerProcess* server;
+    static std::unique_ptr<nettest::SuiteServer> server;
 };
-servertest::ScratchDir* DifficultyServerScoreTest::dir = nullptr;
-servertest::ServerProcess* DifficultyServerScoreTest::server = nullptr;
+std::unique_ptr<nettest::SuiteServer> DifficultyServerScoreTest::server;
 
 TEST_F(DifficultyServerScoreTest, ALoggedInSessionSeesItsPoints) {
     servertest::GatewayClient client(server->port());

@@ -16,6 +16,7 @@
 
 #include "FileCredentialStore.h"
 #include "LoginTestKit.h"
+#include "NetTestKit.h"
 #include "SecretServiceCredentialStore.h"
 #include "TestSupport.h"
 
@@ -42,19 +43,18 @@ mode_t modeOf(const std::string& path) {
 class FileStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = CCFileUtils::sharedFileUtils()->getWritablePath() + "cred-XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        ASSERT_NE(nullptr, mkdtemp(buf.data()));
-        dir = std::string(buf.data()) + "/";
+        dir = nettest::makeCaseDir(CCFileUtils::sharedFileUtils()->getWritablePath(), "cred-");
+        ASSERT_NE("", dir);
     }
     std::string dir;
 };
 
 const char* const kPassword = "Pa55-word&=#+ 密码";
 
-TEST_F(FileStoreTest, RoundTripKeepsOneAccount) {
-    FileCredentialStore store(dir);
+// The round trip every store keeps: nothing at first, an account stored and read back, and a
+// second account replacing the first. With `missClears`, a read that finds nothing also
+// empties the password.
+void expectOneAccountAtATime(CredentialStore& store, bool missClears) {
     std::string pw;
     EXPECT_FALSE(store.get("13712345678", pw));
     ASSERT_TRUE(store.put("13712345678", kPassword));
@@ -64,9 +64,17 @@ TEST_F(FileStoreTest, RoundTripKeepsOneAccount) {
     // A second account replaces the first.
     ASSERT_TRUE(store.put("a@example.com", "second"));
     EXPECT_FALSE(store.get("13712345678", pw));
-    EXPECT_EQ("", pw);
+    if (missClears) {
+        EXPECT_EQ("", pw);
+    }
     ASSERT_TRUE(store.get("a@example.com", pw));
     EXPECT_EQ("second", pw);
+}
+
+TEST_F(FileStoreTest, RoundTripKeepsOneAccount) {
+    FileCredentialStore store(dir);
+    ASSERT_NO_FATAL_FAILURE(expectOneAccountAtATime(store, true));
+    std::string pw;
 
     // Another store object on the same folder reads it too (a later run).
     FileCredentialStore again(dir);
@@ -213,15 +221,8 @@ protected:
 TEST_F(SecretServiceTest, RoundTripKeepsOneAccount) {
     SecretServiceCredentialStore store("tangseng-defence-test");
     ASSERT_TRUE(store.eraseAll());
+    ASSERT_NO_FATAL_FAILURE(expectOneAccountAtATime(store, false));
     std::string pw;
-    EXPECT_FALSE(store.get("13712345678", pw));
-    ASSERT_TRUE(store.put("13712345678", kPassword));
-    ASSERT_TRUE(store.get("13712345678", pw));
-    EXPECT_EQ(kPassword, pw);
-    ASSERT_TRUE(store.put("a@example.com", "second"));
-    EXPECT_FALSE(store.get("13712345678", pw));
-    ASSERT_TRUE(store.get("a@example.com", pw));
-    EXPECT_EQ("second", pw);
     EXPECT_TRUE(store.eraseAll());
     EXPECT_FALSE(store.get("a@example.com", pw));
 }

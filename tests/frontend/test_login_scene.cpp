@@ -34,20 +34,11 @@ const char* const kWrongPassword = "用户名或则密码错误,请验证后登�
 
 PeerAction ok(const std::string& body) { return PeerAction::replyJson(body); }
 
-class LogInSceneTest : public LogInTest {
+class LogInSceneTest : public LogInServerTest {
 protected:
-    void SetUp() override {
-        LogInTest::SetUp();
-        ASSERT_NE(nullptr, logintest::server());
-        useServer(logintest::server()->port());
-    }
     void TearDown() override {
-        if (!password.empty() && !dir.empty()) {
-            EXPECT_FALSE(logintest::anyFileContains(dir, password)) << "password in a file in clear";
-            for (const std::string& line : TestHooks::capturedLog())
-                EXPECT_EQ(std::string::npos, line.find(password)) << "password in the log: " << line;
-        }
-        LogInTest::TearDown();
+        if (!password.empty() && !dir.empty()) expectNotInClear(password);
+        LogInServerTest::TearDown();
     }
     // A fresh account at the server; its password is checked against files and log at the end.
     std::string newAccount() {
@@ -55,12 +46,6 @@ protected:
         password = "pw" + account.substr(5);
         EXPECT_TRUE(logintest::makeAccount(account, password));
         return account;
-    }
-    // Types into a field of the screen through its keyboard.
-    void typeInto(CursorTextField* field, const std::string& text) {
-        field->openIME();
-        type(text);
-        field->closeIME();
     }
     bool waiting() const {
         return screen() && (screen()->getMessageLayer() ||

@@ -32,20 +32,11 @@ const char* const kRegisterNoServer = "与服务器链接失败，请稍后重�
 const char* const kNoServerLogIn = "服务器链接失败，请检测网络后登录！";
 const char* const kSucceeded = "注册成功，游戏即将开始!";
 
-class RegisterLayerTest : public LogInTest {
+class RegisterLayerTest : public LogInServerTest {
 protected:
-    void SetUp() override {
-        LogInTest::SetUp();
-        ASSERT_NE(nullptr, logintest::server());
-        useServer(logintest::server()->port());
-    }
     void TearDown() override {
-        for (const std::string& pw : passwords) {
-            EXPECT_FALSE(logintest::anyFileContains(dir, pw)) << "password in a file in clear";
-            for (const std::string& line : TestHooks::capturedLog())
-                EXPECT_EQ(std::string::npos, line.find(pw)) << "password in the log: " << line;
-        }
-        LogInTest::TearDown();
+        for (const std::string& pw : passwords) expectNotInClear(pw);
+        LogInServerTest::TearDown();
     }
     RegisterLayer* openDialog() {
         LogInScene* s = startScreen();
@@ -55,11 +46,6 @@ protected:
         EXPECT_NE(nullptr, dialog);
         EXPECT_TRUE(GameManager::sharedGameManager()->isRegistering());
         return dialog;
-    }
-    void typeInto(RegisterTextField* field, const std::string& text) {
-        field->openIME();
-        type(text);
-        field->closeIME();
     }
     void fill(RegisterLayer* d, const std::string& account, const std::string& pw, const std::string& confirm) {
         typeInto(d->getAccountField(), account);

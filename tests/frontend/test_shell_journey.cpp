@@ -37,6 +37,7 @@
 #include "RegisterTextField.h"
 #include "ServerTestKit.h"
 #include "ShellTestKit.h"
+#include "SuiteServer.h"
 #include "Tower.h"
 #include "TowerLevel.h"
 #include "TowerLevelManager.h"
@@ -102,15 +103,8 @@ void typeText(const std::string& text) {
 
 class JourneyTest : public ShellTest {
 protected:
-    static void SetUpTestSuite() {
-        s_data.reset(new servertest::ScratchDir());
-        s_server.reset(new servertest::ServerProcess(s_data->file("store.db")));
-        if (!s_server->start()) s_server.reset();
-    }
-    static void TearDownTestSuite() {
-        s_server.reset();
-        s_data.reset();
-    }
+    static void SetUpTestSuite() { s_server = nettest::SuiteServer::start("store.db"); }
+    static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override {
         ShellTest::SetUp();
         ASSERT_TRUE(s_server) << "the game server did not start";
@@ -345,12 +339,10 @@ protected:
         EXPECT_GE(battle->getBattleEndLayer()->getStars(), 1);
     }
 
-    static std::unique_ptr<servertest::ScratchDir> s_data;
-    static std::unique_ptr<servertest::ServerProcess> s_server;
+    static std::unique_ptr<nettest::SuiteServer> s_server;
 };
 
-std::unique_ptr<servertest::ScratchDir> JourneyTest::s_data;
-std::unique_ptr<servertest::ServerProcess> JourneyTest::s_server;
+std::unique_ptr<nettest::SuiteServer> JourneyTest::s_server;
 
 void JourneyTest::fillRegistration(RegisterLayer* dialog, const std::string& account, const std::string& password) {
     // The dialog's show action.

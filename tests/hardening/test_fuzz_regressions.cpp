@@ -43,22 +43,22 @@ void replay(tsfuzz::FuzzFunction run, const std::vector<std::string>& files) {
 }  // namespace
 
 TEST(FuzzRegressions, KeptInputsOfEveryTargetReplayCleanly) {
-    cc::CCLogSetEcho(false);
+    cc::TestHooks::startCapturingLog();  // the readers' complaints are expected here
     size_t total = 0;
     for (const tsfuzz::FuzzTarget& t : tsfuzz::allTargets()) {
         std::vector<std::string> files = filesIn(std::string(TS_TEST_FIXTURES) + "/fuzz/" + t.name);
         total += files.size();
         replay(t.run, files);
     }
-    cc::CCLogSetEcho(true);
+    cc::TestHooks::stopCapturingLog();
     RecordProperty("replayed", static_cast<int>(total));
 }
 
 TEST(FuzzRegressions, HostileFixturesGoThroughTheFuzzEntryPoints) {
     const std::string hostile = std::string(TS_TEST_FIXTURES) + "/hostile/";
-    cc::CCLogSetEcho(false);
+    cc::TestHooks::startCapturingLog();  // the readers' complaints are expected here
     replay(tsfuzz::fuzzTmx, filesIn(hostile + "maps"));
     replay(tsfuzz::fuzzArmature, filesIn(hostile + "anim"));
     replay(tsfuzz::fuzzUserDefault, {hostile + "UserDefault.xml"});
-    cc::CCLogSetEcho(true);
+    cc::TestHooks::stopCapturingLog();
 }

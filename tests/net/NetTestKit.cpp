@@ -1,5 +1,7 @@
 #include "NetTestKit.h"
 
+#include "DownLoadManager.h"
+#include "GameManager.h"
 #include "NetNotifications.h"
 
 #include "CCNotificationCenter.h"
@@ -7,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -90,19 +93,61 @@ void pumpFrames(int n) {
     cc::TestHooks::step(1.0f / 60.0f, n);
 }
 
-RawHttpPeer::RawHttpPeer(std::string response, bool stall) : m_stall(stall), m_response(std::move(response)) {
-    m_listen = socket(AF_INET, SOCK_STREAM, 0);
+int listenOnLoopback(int& port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
-    setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(m_listen, 16);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd, 16);
     socklen_t len = sizeof addr;
-    getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+int acceptNext(int listenFd) {
+    pollfd p{listenFd, POLLIN, 0};
+    if (poll(&p, 1, 20) <= 0) {
+        return -1;
+    }
+    return accept(listenFd, nullptr, nullptr);
+}
+
+std::string readRequestHead(int fd, const std::atomic<bool>& stop) {
+    std::string head;
+    char buf[4096];
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (head.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline && !stop) {
+        pollfd q{fd, POLLIN, 0};
+        if (poll(&q, 1, 20) <= 0) {
+            continue;
+        }
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) {
+            break;
+        }
+        head.append(buf, static_cast<size_t>(n));
+    }
+    return head;
+}
+
+void sendAll(int fd, const std::string& data) {
+    size_t sent = 0;
+    while (sent < data.size()) {
+        ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            break;
+        }
+        sent += static_cast<size_t>(n);
+    }
+}
+
+RawHttpPeer::RawHttpPeer(std::string response, bool stall) : m_stall(stall), m_response(std::move(response)) {
+    m_listen = listenOnLoopback(m_port);
     m_thread = std::thread([this] { loop(); });
 }
 
@@ -125,29 +170,11 @@ void RawHttpPeer::setResponse(const std::string& response) {
 void RawHttpPeer::loop() {
     std::vector<int> held;
     while (!m_stop) {
-        pollfd p{m_listen, POLLIN, 0};
-        if (poll(&p, 1, 20) <= 0) {
-            continue;
-        }
-        int fd = accept(m_listen, nullptr, nullptr);
+        int fd = acceptNext(m_listen);
         if (fd < 0) {
             continue;
         }
-        std::string head;
-        char buf[4096];
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (head.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline &&
-               !m_stop) {
-            pollfd q{fd, POLLIN, 0};
-            if (poll(&q, 1, 20) <= 0) {
-                continue;
-            }
-            ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) {
-                break;
-            }
-            head.append(buf, static_cast<size_t>(n));
-        }
+        std::string head = readRequestHead(fd, m_stop);
         std::string response;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -158,14 +185,7 @@ void RawHttpPeer::loop() {
             held.push_back(fd); // never answered; closed when the peer is destroyed
             continue;
         }
-        size_t sent = 0;
-        while (sent < response.size()) {
-            ssize_t n = send(fd, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) {
-                break;
-            }
-            sent += static_cast<size_t>(n);
-        }
+        sendAll(fd, response);
         shutdown(fd, SHUT_WR);
         close(fd);
     }
@@ -214,6 +234,47 @@ std::string queryValue(const std::string& requestLine, const std::string& name) 
         pos = amp + 1;
     }
     return "";
+}
+
+GameServerSettings loopbackSettings(int port, long connectTimeoutMs, long timeoutMs) {
+    GameServerSettings s;
+    s.host = "127.0.0.1";
+    s.port = port;
+    s.connectTimeoutMs = connectTimeoutMs;
+    s.timeoutMs = timeoutMs;
+    return s;
+}
+
+std::string makeCaseDir(const std::string& parent, const std::string& prefix) {
+    std::string tmpl = parent + prefix + "XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) {
+        return "";
+    }
+    return std::string(buf.data()) + "/";
+}
+
+void resetAccountInputs(GameManager* gm) {
+    gm->setSessionKey("0");
+    gm->setLogIn(false);
+    gm->setLogInAccount("");
+    gm->setLogInPassword("");
+    gm->setRegisterAccount("");
+    gm->setRegisterPassword("");
+}
+
+bool waitForIdleCalls() {
+    DownLoadManager* manager = DownLoadManager::sharedDownLoadManager();
+    auto idle = [](ThreadBase* t) { return !t || !t->wasStarted() || t->hasFinished(); };
+    return pumpUntil(
+        [&] {
+            return manager->reclaimFinished() == 0 && idle(manager->getSessionKeyCall()) &&
+                   idle(manager->getLogInStateCall()) && idle(manager->getLogInCall()) &&
+                   idle(manager->getRegisterCall()) && idle(manager->getIntegralCall()) &&
+                   idle(manager->getUpdateIntegralCall());
+        },
+        20);
 }
 
 } // namespace nettest

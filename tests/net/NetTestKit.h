@@ -1,8 +1,11 @@
 // Test helpers for the server requests: notification recorders, frame pumping through the
-// engine's test hooks, a scripted raw HTTP peer for fault tests, and a closed port.
+// engine's test hooks, a scripted raw HTTP peer for fault tests (and the socket steps other
+// scripted peers share with it), a closed port, and the per-case set-up the request and
+// screen fixtures share.
 #pragma once
 
 #include "CCObject.h"
+#include "GameServerApi.h"
 
 #include <atomic>
 #include <functional>
@@ -10,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+class GameManager;
 
 namespace nettest {
 
@@ -68,6 +73,15 @@ class RawHttpPeer {
     std::thread m_thread;
 };
 
+// The socket steps of a scripted peer. A listening socket on 127.0.0.1 with an ephemeral port
+// (stored in `port`); the next connection, or -1 when none came within 20 ms; the head of the
+// request on fd (up to the blank line; 5 s at most, or until `stop` is set); all of `data` sent
+// (as much as the other side takes).
+int listenOnLoopback(int& port);
+int acceptNext(int listenFd);
+std::string readRequestHead(int fd, const std::atomic<bool>& stop);
+void sendAll(int fd, const std::string& data);
+
 // A loopback port on which nothing listens (connections are refused).
 int closedPort();
 
@@ -76,5 +90,20 @@ std::string httpReply(const std::string& status, const std::string& body);
 
 // Query value of name in a request line "GET /gateway/router?...&name=value... HTTP/1.1".
 std::string queryValue(const std::string& requestLine, const std::string& name);
+
+// Settings that point the client at 127.0.0.1:port with the given time-outs (ms); the rest as
+// by default.
+GameServerSettings loopbackSettings(int port, long connectTimeoutMs = 2000, long timeoutMs = 5000);
+
+// A new directory "<parent><prefix>XXXXXX/" for one test case ("" when it cannot be made).
+std::string makeCaseDir(const std::string& parent, const std::string& prefix);
+
+// The account inputs of the calls back to a fresh start: session key "0", not logged in, the
+// login and registration account and password empty.
+void resetAccountInputs(GameManager* gm);
+
+// Steps frames until no call of the request manager runs any more and every ended one has been
+// reclaimed (20 s of real time at most), so no request thread outlives a test.
+bool waitForIdleCalls();
 
 } // namespace nettest

@@ -13,19 +13,10 @@ void RequestTest::SetUp() {
     NotificationTransfer::scheduleFlush();
     gm = GameManager::sharedGameManager();
     manager = DownLoadManager::sharedDownLoadManager();
-    std::string base = cc::CCFileUtils::sharedFileUtils()->getWritablePath();
-    std::string tmpl = base + "req-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(nullptr, mkdtemp(buf.data()));
-    m_dir = std::string(buf.data()) + "/";
+    m_dir = nettest::makeCaseDir(cc::CCFileUtils::sharedFileUtils()->getWritablePath(), "req-");
+    ASSERT_NE("", m_dir);
     gm->setWritablePath(m_dir);
-    gm->setSessionKey("0");
-    gm->setLogIn(false);
-    gm->setLogInAccount("");
-    gm->setLogInPassword("");
-    gm->setRegisterAccount("");
-    gm->setRegisterPassword("");
+    nettest::resetAccountInputs(gm);
     gm->setIntegral(0);
     gm->setUpdateIntegral(0);
     deliveries.reset(new nettest::Deliveries());
@@ -33,15 +24,7 @@ void RequestTest::SetUp() {
 
 void RequestTest::TearDown() {
     // No thread of this test may outlive it.
-    auto idle = [](ThreadBase* t) { return !t || !t->wasStarted() || t->hasFinished(); };
-    nettest::pumpUntil(
-        [&] {
-            return manager->reclaimFinished() == 0 && idle(manager->getSessionKeyCall()) &&
-                   idle(manager->getLogInStateCall()) && idle(manager->getLogInCall()) &&
-                   idle(manager->getRegisterCall()) && idle(manager->getIntegralCall()) &&
-                   idle(manager->getUpdateIntegralCall());
-        },
-        20);
+    nettest::waitForIdleCalls();
     deliveries.reset();
     NotificationTransfer::sharedNotificationTransfer()->discardPending();
     GameServerApi::setSettings(GameServerSettings());
@@ -49,11 +32,7 @@ void RequestTest::TearDown() {
 }
 
 void RequestTest::useServer(int port, long connectTimeoutMs, long timeoutMs) {
-    m_settings = GameServerSettings();
-    m_settings.host = "127.0.0.1";
-    m_settings.port = port;
-    m_settings.connectTimeoutMs = connectTimeoutMs;
-    m_settings.timeoutMs = timeoutMs;
+    m_settings = nettest::loopbackSettings(port, connectTimeoutMs, timeoutMs);
     applySettings();
 }
 

@@ -5,6 +5,7 @@
 #include "MD5.h"
 #include "NetNotifications.h"
 #include "ServerTestKit.h"
+#include "SuiteServer.h"
 
 #include "CCDirector.h"
 
@@ -20,16 +21,10 @@ namespace {
 class NetEndToEnd : public RequestTest {
   protected:
     static void SetUpTestSuite() {
-        dir = new servertest::ScratchDir();
-        server = new servertest::ServerProcess(dir->file("e2e.db"));
-        ASSERT_TRUE(server->start());
+        server = nettest::SuiteServer::start("e2e.db");
+        ASSERT_TRUE(server);
     }
-    static void TearDownTestSuite() {
-        delete server;
-        delete dir;
-        server = nullptr;
-        dir = nullptr;
-    }
+    static void TearDownTestSuite() { server.reset(); }
     void SetUp() override {
         RequestTest::SetUp();
         ASSERT_NE(nullptr, server);
@@ -48,11 +43,9 @@ class NetEndToEnd : public RequestTest {
         ASSERT_EQ(Names{N::kLogIn}, logIn(account, password));
     }
 
-    static servertest::ScratchDir* dir;
-    static servertest::ServerProcess* server;
+    static std::unique_ptr<nettest::SuiteServer> server;
 };
-servertest::ScratchDir* NetEndToEnd::dir = nullptr;
-servertest::ServerProcess* NetEndToEnd::server = nullptr;
+std::unique_ptr<nettest::SuiteServer> NetEndToEnd::server;
 
 TEST_F(NetEndToEnd, SessionThenLoginStateThenLoginWithARegisteredAccount) {
     std::string account = freshMobile();

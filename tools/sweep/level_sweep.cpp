@@ -5,7 +5,8 @@
 //   level_sweep [--out FILE] [--levels FIRST-LAST] [--difficulties 1,2,3] [--seed N] [--verbose]
 //
 // Run from anywhere: the game data is read from the source tree (TS_RESOURCE_ROOT
-// overrides it). The table goes to FILE (default: level-sweep.md in the working directory).
+// overrides it). The table goes to FILE (default: level-sweep.md in the build tree).
+// --verbose adds a line per battle (waves reached, builds, upgrades, gold, the towers).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -54,7 +55,7 @@ std::vector<int> parseList(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out = "level-sweep.md";
+    std::string out = TS_SWEEP_TABLE;
     int first = 0, last = 1 << 30;
     std::vector<int> difficulties = {1, 2, 3};
     unsigned seed = 1;
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
 
     std::string table = sweepTableHeader();
     int played = 0, won = 0;
+    ScriptedBattleResult densest;
     for (int difficulty : difficulties) {
         for (int levelId : levels) {
             TestHooks::resetEngine();
@@ -115,18 +117,22 @@ int main(int argc, char** argv) {
             table += row;
             std::fputs(row.c_str(), stdout);
             if (verbose)
-                std::printf("    wave %d/%d, %d builds, %d upgrades, gold %d, peak %d enemies; towers %s\n",
+                std::printf("    wave %d/%d, %d builds, %d upgrades, gold %d, peak %d enemies (wave %d, frame %d); "
+                            "towers %s\n",
                             result.wave, result.waveCount, result.builds, result.upgrades, result.goldLeft,
-                            result.peakEnemies, result.towers.c_str());
+                            result.peakEnemies, result.peakWave, result.peakFrame, result.towers.c_str());
             std::fflush(stdout);
             ++played;
             if (result.won) ++won;
+            if (result.peakEnemies > densest.peakEnemies) densest = result;
         }
     }
     std::ofstream file(out);
     file << table;
     file.close();
     std::printf("%d of %d battles won; table written to %s\n", won, played, out.c_str());
+    std::printf("densest moment: level %d, difficulty %d, wave %d, frame %d: %d enemies on the field\n",
+                densest.levelId, densest.difficulty, densest.peakWave, densest.peakFrame, densest.peakEnemies);
 
     std::string cmd = std::string("rm -rf '") + dir + "'";
     if (system(cmd.c_str()) != 0) {

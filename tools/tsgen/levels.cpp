@@ -11,10 +11,17 @@
 //   150), splash/beam/pierce towers cost 160-260, the slow, stun and support
 //   towers are priced for their utility, not their damage. Refunds are 70 %
 //   of what was paid.
-// - Enemy hit points start at ~50 and grow 3.4 % per level (x19 over the 90
-//   levels) and up to x2 from the first to the last wave of a level; defence
-//   grows x4 over the game; gold per kill falls from 8 % to 2.5 % of the hit
-//   points so that later levels lean on upgrades rather than tower spam.
+// - Enemy hit points start at ~50 and grow 3.4 % per level through chapter 2
+//   (x3.1), then stay level, and grow up to x2 from the first to the last
+//   wave of a level; defence grows x2.1 through chapter 2 and a little more
+//   after; gold per kill falls from 8 % to 5.9 % of the hit points over
+//   chapters 1-2 and is 6.5 % in chapters 3-4. Chapters 3 and 4 get harder
+//   through their rosters (elites, bosses), more waves, more starts and
+//   branches, not through bigger numbers: with hit points growing all the
+//   way (x19) and kill gold falling to 2.5 %, the level sweep (tools/sweep,
+//   docs/sweep.md) lost most of chapter 3's second half and all of chapter 4
+//   on difficulty 1. Chapter 4 has 450 more start gold and waves no larger
+//   than chapter 3's.
 // - Difficulty factors 1.0 / 1.5 / 2.1 scale hp and defence; TangSeng has
 //   20 / 15 / 10 hit points, so on difficulty 3 two leaks cost a star.
 // - Chapters add map complexity: one start in chapter 1, two starts from
@@ -461,11 +468,19 @@ std::string tmxOf(const LevelMap& m) {
 }
 
 // ---------------------------------------------------------------- waves
+// Levels 0-34 (chapters 1 and 2) ramp the numbers; later levels keep them.
+const int kRampLevels = 34;
+
 // Base hit points of the g-th level (0-based over the game).
-double levelBaseHp(int g) {
-  const int kSteepLevels = 34;
-  return 50.0 * std::pow(1.034, std::min(g, kSteepLevels)) * std::pow(1.005, std::max(0, g - kSteepLevels), std::max(0, g - kSteepLevels));
+double levelBaseHp(int g) { return 50.0 * std::pow(1.034, std::min(g, kRampLevels)); }
+
+// Multiplier of enemy defence on the g-th level.
+double levelDefenceGrowth(int g) {
+  return 1.0 + std::min(g, kRampLevels) / 30.0 + std::max(0, g - kRampLevels) / 240.0;
 }
+
+// Gold per kill as a share of the enemy's hit points.
+double levelGoldRate(int g) { return g <= kRampLevels ? 0.08 - 0.055 * g / 89.0 : 0.065; }
 
 struct EnemyStats {
   double hp;     // multiplier of the level's base hit points
@@ -519,8 +534,8 @@ std::vector<int> rosterFor(int chapter, int n) {
 std::string wavesOf(int g, int chapter, int n, int levelsInChapter, uint64_t seed) {
   Rng rng(seed);
   const double baseHp = levelBaseHp(g);
-  const double defGrowth = 1.0 + g / 30.0;
-  const double goldRate = 0.08 - 0.055 * std::min(g, 34) / 89.0;
+  const double defGrowth = levelDefenceGrowth(g);
+  const double goldRate = levelGoldRate(g);
   int waves = 5 + n / 3 + (chapter - 1) * 2;
   waves = std::min(waves, 18);
   std::vector<int> roster = rosterFor(chapter, n);
@@ -528,7 +543,7 @@ std::string wavesOf(int g, int chapter, int n, int levelsInChapter, uint64_t see
   x << header() << "<Waves>\n";
   for (int w = 0; w < waves; ++w) {
     double ramp = 1.0 + 1.0 * w / std::max(1, waves - 1);
-    int count = 5 + w / 2 + chapter * 2 + rng.range(0, 2);
+    int count = 5 + w / 2 + std::min(chapter, 3) * 2 + rng.range(0, 2);  // chapter 4 as chapter 3
     // Each wave has a theme: one main type plus a few others.
     int mainType = roster[size_t(rng.range(0, int(roster.size()) - 1))];
     x << "  <Wave>\n";
@@ -603,7 +618,7 @@ std::vector<Level> writeLevels(Output& out) {
       L.chapter = c;
       L.id = c * 1000 + n;
       L.towers = allowedTowers(c, n);
-      L.money = 400 + (c - 1) * 150 + (n % 5) * 20;
+      L.money = 400 + (c - 1) * 150 + (n % 5) * 20 + (c == 4 ? 450 : 0);  // chapter 4: see the top
       L.wavePath = "conf/wave/" + std::to_string(L.id) + ".xml";
       L.mapPath = "conf/map/" + std::to_string(L.id) + ".tmx";
       L.bgPath = "texture/map/bg" + std::to_string(L.id) + ".png";

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AttackableInterface.h"
+#include "BattleArmature.h"
 #include "BattleRandom.h"
 #include "BulletLevel.h"
 #include "BulletLevelManager.h"
@@ -185,6 +186,19 @@ int Bullet::calculateAttack() {
 
 float Bullet::currentGameSpeed() {
     return m_scene ? m_scene->getGameSpeed() : 1.0f;
+}
+
+void Bullet::playSound(const char* file) {
+    std::string sound = CCFileUtils::sharedFileUtils()->fullPathForFilename(file);
+    CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect(sound.c_str());
+}
+
+CCArmature* Bullet::effectArmature(const char* folder, const char* name, float scale, const CCPoint& position) {
+    CCArmature* armature = BattleArmature::create(folder, name);
+    armature->setScale(scale);
+    armature->getAnimation()->playByIndex(0);
+    armature->setPosition(position);
+    return armature;
 }
 
 void Bullet::runFlight(const CCPoint& point, float speed, SEL_CallFunc hit) {

@@ -89,6 +89,13 @@ class Bullet : public cc::CCNode {
     // For update() overrides of watching bullets: checks the watched armature.
     void checkWatchedArmature();
 
+    // Plays a bullet sound once (the full path of the file, as every battle sound).
+    static void playSound(const char* file);
+    // A one-off armature "<folder>/<name>" at the position with the scale, animation 0
+    // playing (hit, burst and status effects).
+    static cc::CCArmature* effectArmature(const char* folder, const char* name, float scale,
+                                          const cc::CCPoint& position = cc::CCPoint(0, 0));
+
     int m_bulletType;
     int m_level;
     GameScene* m_scene;

@@ -1,5 +1,6 @@
 #include "BulletEffect.h"
 
+#include "Enemy.h"
 #include "GameScene.h"
 
 USING_NS_CC;
@@ -14,6 +15,11 @@ BulletEffect::BulletEffect()
       m_scene(NULL) {}
 
 bool BulletEffect::init() { return CCNode::init(); }
+
+Enemy* BulletEffect::enemyTarget() const {
+    if (!m_target || m_target->getTargetType() != AttackableInterface::kTargetEnemy) return NULL;
+    return dynamic_cast<Enemy*>(m_target);
+}
 
 void BulletEffect::update(float dt) {
     if (m_finished) return;

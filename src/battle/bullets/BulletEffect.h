@@ -5,6 +5,7 @@
 #include "engine.h"
 
 class AttackableInterface;
+class Enemy;
 class GameScene;
 class Tower;
 
@@ -47,6 +48,9 @@ public:
     static bool addToEffects(cc::CCArray* effects, BulletEffect* effect);
 
 protected:
+    // The target when it is an enemy, else null.
+    Enemy* enemyTarget() const;
+
     int m_effectType;
     int m_targetKind;
     AttackableInterface* m_target;

@@ -4,21 +4,12 @@
 
 USING_NS_CC;
 
-namespace {
-
-Enemy* enemyTarget(AttackableInterface* target) {
-    if (!target || target->getTargetType() != AttackableInterface::kTargetEnemy) return NULL;
-    return dynamic_cast<Enemy*>(target);
-}
-
-}  // namespace
-
 void BulletEffectDizzy::apply(float) {
-    if (Enemy* enemy = enemyTarget(m_target)) enemy->changeSpeed(0.0f);
+    if (Enemy* enemy = enemyTarget()) enemy->changeSpeed(0.0f);
 }
 
 void BulletEffectDizzy::finish() {
-    if (Enemy* enemy = enemyTarget(m_target)) {
+    if (Enemy* enemy = enemyTarget()) {
         enemy->removeStatusEffect();
         enemy->setState(Enemy::kStateReady);
         enemy->resetSpeed();

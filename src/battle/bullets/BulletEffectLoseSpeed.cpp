@@ -4,23 +4,14 @@
 
 USING_NS_CC;
 
-namespace {
-
-Enemy* enemyTarget(AttackableInterface* target) {
-    if (!target || target->getTargetType() != AttackableInterface::kTargetEnemy) return NULL;
-    return dynamic_cast<Enemy*>(target);
-}
-
-}  // namespace
-
 BulletEffectLoseSpeed::BulletEffectLoseSpeed() : m_speedFactor(0) {}
 
 void BulletEffectLoseSpeed::apply(float) {
-    if (Enemy* enemy = enemyTarget(m_target)) enemy->scaleSpeed(m_speedFactor);
+    if (Enemy* enemy = enemyTarget()) enemy->scaleSpeed(m_speedFactor);
 }
 
 void BulletEffectLoseSpeed::finish() {
-    if (Enemy* enemy = enemyTarget(m_target)) {
+    if (Enemy* enemy = enemyTarget()) {
         enemy->removeStatusEffect();
         enemy->resetSpeed();
     }

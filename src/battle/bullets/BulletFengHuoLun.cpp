@@ -1,8 +1,6 @@
 #include "BulletFengHuoLun.h"
 
-#include "AttackableInterface.h"
 #include "BattleArmature.h"
-#include "BulletHitHelper.h"
 
 USING_NS_CC;
 
@@ -42,25 +40,5 @@ const BurstArt& BulletFengHuoLun::burstArt() const {
 }
 
 void BulletFengHuoLun::hitTarget() {
-    if (m_finished)
-        return;
-    // Compared by identity only: the full hit may end the target.
-    AttackableInterface* target = m_target;
-    if (target && target->isAlive()) {
-        target->hurt(calculateAttack(), getAttackType());
-        if (m_target)
-            m_target->showHitEffect(effectArmature(kFolder, "AnimTWallet", kHitScale));
-    }
-    int splash = calculateAttack() / 2;
-    CCArray* reached =
-        BulletHitHelper::targetsInCircle(m_scene, getPosition(), (float)m_splashRadius, BulletHitHelper::kEnemies);
-    CCObject* obj = NULL;
-    CCARRAY_FOREACH(reached, obj) {
-        AttackableInterface* enemy = static_cast<AttackableInterface*>(obj);
-        if (enemy == target)
-            continue;
-        enemy->showHitEffect(effectArmature(kFolder, "AnimTWallet", kHitScale));
-        enemy->hurt(splash, getAttackType());
-    }
-    endBullet();
+    hitTargetWithSplash(kFolder, "AnimTWallet", kHitScale, true);
 }

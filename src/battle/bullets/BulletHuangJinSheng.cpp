@@ -2,7 +2,6 @@
 
 #include "AttackableInterface.h"
 #include "BulletEffectDizzy.h"
-#include "Enemy.h"
 
 USING_NS_CC;
 
@@ -49,21 +48,11 @@ float BulletHuangJinSheng::stunDurationForLevel(int level) {
 }
 
 void BulletHuangJinSheng::hitLivingTarget() {
-    m_target->showHitEffect(hitArmature("texture/bullet/1051", "AnimTDrumTXElectricity", 2.0f));
-    CCArmature* dizzy = hitArmature("texture/Effect", "AnimTDrumTXDizzy", 2.0f);
-    dizzy->setPosition(m_target->getBloodBarPosition());
-    m_target->showStatusEffect(dizzy);
+    m_target->showHitEffect(effectArmature("texture/bullet/1051", "AnimTDrumTXElectricity", 2.0f));
+    m_target->showStatusEffect(
+        effectArmature("texture/Effect", "AnimTDrumTXDizzy", 2.0f, m_target->getBloodBarPosition()));
     m_target->hurt(calculateAttack(), getAttackType());
 
-    if (m_target && m_target->getTargetType() == AttackableInterface::kTargetEnemy) {
-        // Handed over before it is typed: every stun is appended next to a held one.
-        BulletEffectDizzy* stun = BulletEffectDizzy::create();
-        if (stun) {
-            stun->setGameScene(m_scene);
-            stun->setDuration(stunDurationForLevel(m_level));
-            static_cast<Enemy*>(m_target)->addEffect(stun);
-            stun->setTarget(m_target);
-            stun->setEffectType(BulletEffect::kDizzy);
-        }
-    }
+    // Every stun is appended next to a held one.
+    appendUntypedToEnemy(BulletEffectDizzy::create(), stunDurationForLevel(m_level), BulletEffect::kDizzy);
 }

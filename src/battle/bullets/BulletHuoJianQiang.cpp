@@ -35,8 +35,6 @@ bool BulletHuoJianQiang::init(int bulletType, int level) {
 }
 
 void BulletHuoJianQiang::hitLivingTarget() {
-    CCArmature* fire = hitArmature("texture/bullet/1011", "AnimTTrebuFire", 1.3f);
-    fire->setPosition(ccp(0, 30));
-    m_target->showHitEffect(fire);
+    m_target->showHitEffect(effectArmature("texture/bullet/1011", "AnimTTrebuFire", 1.3f, ccp(0, 30)));
     m_target->hurt(calculateAttack(), getAttackType());
 }

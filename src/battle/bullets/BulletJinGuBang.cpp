@@ -44,8 +44,7 @@ bool BulletJinGuBang::initBeam(const char* sound) {
     node->setRotation(90.0f);
     node->setAnchorPoint(ccp(1.1f, 0.5f));
     addChild(node);
-    std::string path = CCFileUtils::sharedFileUtils()->fullPathForFilename(sound);
-    CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect(path.c_str());
+    playSound(sound);
     return true;
 }
 
@@ -115,11 +114,7 @@ void BulletJinGuBang::hitBeamTargets() {
         CCArray* enemies = BulletHitHelper::targetsOnEdges(m_scene, a, b, c, d, BulletHitHelper::kEnemies);
         CCARRAY_FOREACH(enemies, obj) {
             AttackableInterface* enemy = static_cast<AttackableInterface*>(obj);
-            CCArmature* hit = BattleArmature::create(kBeamFolder, "AnimELaserGun");
-            hit->setScale(4.0f);
-            hit->getAnimation()->playByIndex(0);
-            hit->setPosition(ccp(0, 0));
-            enemy->showHitEffect(hit);
+            enemy->showHitEffect(effectArmature(kBeamFolder, "AnimELaserGun", 4.0f));
             enemy->hurt(calculateAttack(), getAttackType());
         }
         // Destroyed treasures are left out: they wait for their gold and must not pay twice.

@@ -1,9 +1,6 @@
 #include "BulletJinNao.h"
 
-#include "AttackableInterface.h"
 #include "BulletEffectLoseSpeed.h"
-#include "BulletHitHelper.h"
-#include "Enemy.h"
 
 USING_NS_CC;
 
@@ -50,28 +47,16 @@ float BulletJinNao::slowFactorForLevel(int level) {
 }
 
 void BulletJinNao::hitTarget() {
-    if (m_finished)
-        return;
-    CCArray* enemies =
-        BulletHitHelper::targetsInCircle(m_scene, getPosition(), (float)m_splashRadius, BulletHitHelper::kEnemies);
-    CCObject* obj = NULL;
-    CCARRAY_FOREACH(enemies, obj) {
-        AttackableInterface* enemy = static_cast<AttackableInterface*>(obj);
-        enemy->showStatusEffect(effectArmature("texture/Effect", "AnimTSlow", 3.0f, ccp(-5, 0)));
-        enemy->hurt(calculateAttack(), getAttackType());
-        // Typed before it is handed over: it merges with a slow already held.
-        BulletEffectLoseSpeed* slow = BulletEffectLoseSpeed::create();
-        if (!slow)
-            continue;
-        slow->setGameScene(m_scene);
-        slow->setDuration(3.0f);
-        slow->setTarget(enemy);
-        slow->setEffectType(BulletEffect::kLoseSpeed);
-        slow->setSpeedFactor(slowFactorForLevel(m_level));
-        if (Enemy* e = dynamic_cast<Enemy*>(enemy))
-            e->addEffect(slow);
-    }
-    hurtEach(BulletHitHelper::targetsInCircle(m_scene, getPosition(), (float)m_splashRadius,
-                                              BulletHitHelper::kTreasures));
-    endBullet();
+    hitAreaWithEffect("texture/Effect", "AnimTSlow", 3.0f, ccp(-5, 0));
+}
+
+BulletEffect* BulletJinNao::createAreaEffect() {
+    BulletEffectLoseSpeed* slow = BulletEffectLoseSpeed::create();
+    if (!slow)
+        return NULL;
+    slow->setGameScene(m_scene);
+    slow->setDuration(3.0f);
+    slow->setEffectType(BulletEffect::kLoseSpeed);
+    slow->setSpeedFactor(slowFactorForLevel(m_level));
+    return slow;
 }

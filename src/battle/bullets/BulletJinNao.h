@@ -19,4 +19,6 @@ class BulletJinNao : public BulletLandingBurst {
 
   protected:
     const BurstArt& burstArt() const override;
+    // A 3 s slow of the level's factor.
+    BulletEffect* createAreaEffect() override;
 };

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "AttackableInterface.h"
-#include "BattleArmature.h"
 #include "BulletHitHelper.h"
 #include "GameScene.h"
 
@@ -32,8 +31,7 @@ bool BulletJiuChiDingPa::init(int bulletType, int level) {
     arrow->setAnchorPoint(ccp(0.5f, 0.6f));
     addChild(arrow);
     arrow->setScale(2.0f);
-    std::string sound = CCFileUtils::sharedFileUtils()->fullPathForFilename("music/tower/jiaoshui.mp3");
-    CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect(sound.c_str());
+    playSound("music/tower/jiaoshui.mp3");
     return true;
 }
 
@@ -70,11 +68,8 @@ void BulletJiuChiDingPa::update(float dt) {
     if (!hit)
         return;
     if (enemy) {
-        CCArmature* effect = BattleArmature::create("texture/bullet/1061", "AnimEBow");
-        effect->setScale(4.0f);
+        CCArmature* effect = effectArmature("texture/bullet/1061", "AnimEBow", 4.0f, ccp(10, -10));
         effect->setRotation(90.0f);
-        effect->getAnimation()->playByIndex(0);
-        effect->setPosition(ccp(10, -10));
         hit->showHitEffect(effect);
     }
     hit->hurt(calculateAttack(), getAttackType());

@@ -27,6 +27,6 @@ bool BulletJuBaoPen::init() {
 }
 
 void BulletJuBaoPen::hitLivingTarget() {
-    m_target->showHitEffect(hitArmature("texture/bullet/1151", "AnimEPistol", 2.0f));
+    m_target->showHitEffect(effectArmature("texture/bullet/1151", "AnimEPistol", 2.0f));
     m_target->hurt(calculateAttack(), getAttackType());
 }

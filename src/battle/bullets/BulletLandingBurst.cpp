@@ -2,6 +2,9 @@
 
 #include "AttackableInterface.h"
 #include "BattleArmature.h"
+#include "BulletEffect.h"
+#include "BulletHitHelper.h"
+#include "Enemy.h"
 
 USING_NS_CC;
 
@@ -89,18 +92,55 @@ void BulletLandingBurst::fadeInBulletNode(float seconds) {
     m_bulletNode->runAction(CCFadeIn::create(seconds));
 }
 
-void BulletLandingBurst::playSound(const char* file) {
-    std::string sound = CCFileUtils::sharedFileUtils()->fullPathForFilename(file);
-    CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect(sound.c_str());
+void BulletLandingBurst::hitTargetWithSplash(const char* folder, const char* name, float scale, bool markTarget) {
+    if (m_finished)
+        return;
+    // Compared by identity only: the full hit may end the target.
+    AttackableInterface* target = m_target;
+    if (target && target->isAlive()) {
+        target->hurt(calculateAttack(), getAttackType());
+        if (markTarget && m_target)
+            m_target->showHitEffect(effectArmature(folder, name, scale));
+    }
+    int splash = calculateAttack() / 2;
+    CCArray* reached =
+        BulletHitHelper::targetsInCircle(m_scene, getPosition(), (float)m_splashRadius, BulletHitHelper::kEnemies);
+    CCObject* obj = NULL;
+    CCARRAY_FOREACH(reached, obj) {
+        AttackableInterface* enemy = static_cast<AttackableInterface*>(obj);
+        if (enemy == target)
+            continue;
+        enemy->showHitEffect(effectArmature(folder, name, scale));
+        enemy->hurt(splash, getAttackType());
+    }
+    endBullet();
 }
 
-CCArmature* BulletLandingBurst::effectArmature(const char* folder, const char* name, float scale,
-                                               const CCPoint& position) {
-    CCArmature* armature = BattleArmature::create(folder, name);
-    armature->setScale(scale);
-    armature->getAnimation()->playByIndex(0);
-    armature->setPosition(position);
-    return armature;
+void BulletLandingBurst::hitAreaWithEffect(const char* folder, const char* name, float scale,
+                                           const CCPoint& position) {
+    if (m_finished)
+        return;
+    CCArray* enemies =
+        BulletHitHelper::targetsInCircle(m_scene, getPosition(), (float)m_splashRadius, BulletHitHelper::kEnemies);
+    CCObject* obj = NULL;
+    CCARRAY_FOREACH(enemies, obj) {
+        AttackableInterface* enemy = static_cast<AttackableInterface*>(obj);
+        enemy->showStatusEffect(effectArmature(folder, name, scale, position));
+        enemy->hurt(calculateAttack(), getAttackType());
+        BulletEffect* effect = createAreaEffect();
+        if (!effect)
+            continue;
+        effect->setTarget(enemy);
+        if (Enemy* e = dynamic_cast<Enemy*>(enemy))
+            e->addEffect(effect);
+    }
+    hurtEach(BulletHitHelper::targetsInCircle(m_scene, getPosition(), (float)m_splashRadius,
+                                              BulletHitHelper::kTreasures));
+    endBullet();
+}
+
+BulletEffect* BulletLandingBurst::createAreaEffect() {
+    return NULL;
 }
 
 void BulletLandingBurst::hurtEach(CCArray* targets) {

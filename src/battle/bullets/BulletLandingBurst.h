@@ -16,6 +16,8 @@ struct BurstArt {
     float speedScale;
 };
 
+class BulletEffect;
+
 class BulletLandingBurst : public Bullet {
   public:
     BulletLandingBurst();
@@ -52,12 +54,24 @@ class BulletLandingBurst : public Bullet {
     void onMissedFrameEvent() override;
     // The picture fades in over `seconds` (its own action, not scaled by the game speed).
     void fadeInBulletNode(float seconds);
-    static void playSound(const char* file);
-    // A one-off armature "<folder>/<name>" at (0, 0) with the scale, animation 0 playing.
-    static cc::CCArmature* effectArmature(const char* folder, const char* name, float scale,
-                                          const cc::CCPoint& position = cc::CCPoint(0, 0));
     // Hurts every target of the array with its own roll.
     void hurtEach(cc::CCArray* targets);
+    // The area routine of a full hit with a splash (towers 107, 109), once: the target, if
+    // still set and alive, takes a full hit (then shows the splash armature when
+    // `markTarget` and it is still set); every other enemy in the circle shows the splash
+    // armature "<folder>/<name>" and takes half of one more roll. Treasures are never
+    // splashed. Then the standard end.
+    void hitTargetWithSplash(const char* folder, const char* name, float scale, bool markTarget);
+    // The area routine of a burst that leaves an effect (towers 112, 116, 117), once: every
+    // enemy in the circle shows the status armature "<folder>/<name>", takes a hit of its
+    // own roll and then gets the effect of createAreaEffect(), already typed when it is
+    // handed over (so it merges with one already held); every treasure in the circle takes
+    // a hit. Then the standard end.
+    void hitAreaWithEffect(const char* folder, const char* name, float scale,
+                           const cc::CCPoint& position = cc::CCPoint(0, 0));
+    // The effect hitAreaWithEffect leaves on one enemy, with its scene, type and values set
+    // (the target comes after), or null for none.
+    virtual BulletEffect* createAreaEffect();
 
     int m_speed;
     cc::CCPoint m_targetPosition;

@@ -29,6 +29,6 @@ bool BulletLeiGongChui::init() {
 }
 
 void BulletLeiGongChui::hitLivingTarget() {
-    m_target->showHitEffect(hitArmature("texture/bullet/1131", "AnimEGun", 2.5f));
+    m_target->showHitEffect(effectArmature("texture/bullet/1131", "AnimEGun", 2.5f));
     m_target->hurt(calculateAttack(), getAttackType());
 }

@@ -38,7 +38,7 @@ float BulletLianDanLu::fireIntervalForLevel(int level) {
 }
 
 void BulletLianDanLu::hitLivingTarget() {
-    m_target->showHitEffect(hitArmature("texture/bullet/1111", "AnimTShotgunTX", 2.0f));
+    m_target->showHitEffect(effectArmature("texture/bullet/1111", "AnimTShotgunTX", 2.0f));
     m_target->hurt(calculateAttack(), getAttackType());
     if (!m_target)
         return;

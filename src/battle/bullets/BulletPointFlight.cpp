@@ -1,7 +1,8 @@
 #include "BulletPointFlight.h"
 
 #include "AttackableInterface.h"
-#include "BattleArmature.h"
+#include "BulletEffect.h"
+#include "Enemy.h"
 
 USING_NS_CC;
 
@@ -20,23 +21,21 @@ void BulletPointFlight::flyTo(const CCPoint& point) {
     runFlight(point, (float)m_speed, callfunc_selector(BulletPointFlight::hitTarget));
 }
 
+bool BulletPointFlight::appendUntypedToEnemy(BulletEffect* effect, float duration, int effectType) {
+    if (!effect || !m_target || m_target->getTargetType() != AttackableInterface::kTargetEnemy)
+        return false;
+    effect->setGameScene(m_scene);
+    effect->setDuration(duration);
+    static_cast<Enemy*>(m_target)->addEffect(effect);
+    effect->setTarget(m_target);
+    effect->setEffectType(effectType);
+    return true;
+}
+
 void BulletPointFlight::hitTarget() {
     if (m_finished)
         return;
     if (m_target && m_target->isAlive())
         hitLivingTarget();
     endBullet();
-}
-
-void BulletPointFlight::playSound(const char* file) {
-    std::string sound = CCFileUtils::sharedFileUtils()->fullPathForFilename(file);
-    CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect(sound.c_str());
-}
-
-CCArmature* BulletPointFlight::hitArmature(const char* folder, const char* name, float scale) {
-    CCArmature* armature = BattleArmature::create(folder, name);
-    armature->setScale(scale);
-    armature->getAnimation()->playByIndex(0);
-    armature->setPosition(ccp(0, 0));
-    return armature;
 }

@@ -1,9 +1,11 @@
 // Family base of the bullets that fly straight to where their target stood and hit that
-// target on arrival (towers 101, 105, 111, 113, 115): the speed, the flight in the CCSpeed
+// target on arrival (towers 101, 102, 105, 111, 113, 115): the speed, the flight in the CCSpeed
 // of tag 1 and the hit rule "target still set and alive -> the type's hit, then the end".
 #pragma once
 
 #include "Bullet.h"
+
+class BulletEffect;
 
 class BulletPointFlight : public Bullet {
   public:
@@ -25,10 +27,11 @@ class BulletPointFlight : public Bullet {
   protected:
     // What the hit does to a living target (armatures, damage, effects).
     virtual void hitLivingTarget() = 0;
-    // Plays the bullet's sound once (the full path of the file, as every battle sound).
-    static void playSound(const char* file);
-    // A hit armature "<folder>/<name>" at (0, 0) with the scale, animation 0 playing.
-    static cc::CCArmature* hitArmature(const char* folder, const char* name, float scale);
+    // When the target is (still) an enemy: hands it the effect with the scene and duration,
+    // then sets the effect's target and type. Handed over before it is typed, the effect
+    // is appended next to any held one of its type. False (nothing done) with a null effect
+    // or a target that is not an enemy.
+    bool appendUntypedToEnemy(BulletEffect* effect, float duration, int effectType);
 
     int m_speed;
 };

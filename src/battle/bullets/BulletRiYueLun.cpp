@@ -1,9 +1,6 @@
 #include "BulletRiYueLun.h"
 
-#include "AttackableInterface.h"
 #include "BulletEffectLoseBlood.h"
-#include "BulletHitHelper.h"
-#include "Enemy.h"
 
 USING_NS_CC;
 
@@ -64,30 +61,18 @@ float BulletRiYueLun::poisonIntervalForLevel(int level) {
 }
 
 void BulletRiYueLun::hitTarget() {
-    if (m_finished)
-        return;
-    CCArray* enemies =
-        BulletHitHelper::targetsInCircle(m_scene, getPosition(), (float)m_splashRadius, BulletHitHelper::kEnemies);
-    CCObject* obj = NULL;
-    CCARRAY_FOREACH(enemies, obj) {
-        AttackableInterface* enemy = static_cast<AttackableInterface*>(obj);
-        enemy->showStatusEffect(
-            effectArmature(m_poisonArt.statusFolder, m_poisonArt.statusName, m_poisonArt.statusScale));
-        enemy->hurt(calculateAttack(), getAttackType());
-        // Typed before it is handed over: it merges with a poison already held.
-        BulletEffectLoseBlood* poison = BulletEffectLoseBlood::create();
-        if (!poison)
-            continue;
-        poison->setGameScene(m_scene);
-        poison->setDuration(kPoisonDuration);
-        poison->setTickInterval(poisonIntervalForLevel(m_level));
-        poison->setDamage(calculateAttack() / 10);
-        poison->setTarget(enemy);
-        poison->setEffectType(BulletEffect::kLoseBlood);
-        if (Enemy* e = dynamic_cast<Enemy*>(enemy))
-            e->addEffect(poison);
-    }
-    hurtEach(BulletHitHelper::targetsInCircle(m_scene, getPosition(), (float)m_splashRadius,
-                                              BulletHitHelper::kTreasures));
-    endBullet();
+    hitAreaWithEffect(m_poisonArt.statusFolder, m_poisonArt.statusName, m_poisonArt.statusScale);
+}
+
+BulletEffect* BulletRiYueLun::createAreaEffect() {
+    BulletEffectLoseBlood* poison = BulletEffectLoseBlood::create();
+    if (!poison)
+        return NULL;
+    poison->setGameScene(m_scene);
+    poison->setDuration(kPoisonDuration);
+    poison->setTickInterval(poisonIntervalForLevel(m_level));
+    // One more roll after the hit's.
+    poison->setDamage(calculateAttack() / 10);
+    poison->setEffectType(BulletEffect::kLoseBlood);
+    return poison;
 }

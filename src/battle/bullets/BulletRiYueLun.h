@@ -32,6 +32,8 @@ class BulletRiYueLun : public BulletLandingBurst {
   protected:
     explicit BulletRiYueLun(const PoisonBurstArt& art);
     const BurstArt& burstArt() const override;
+    // A 1 s poison of the level's tick, a tenth of one more roll per tick.
+    BulletEffect* createAreaEffect() override;
 
     PoisonBurstArt m_poisonArt;
 };

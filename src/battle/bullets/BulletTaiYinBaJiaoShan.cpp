@@ -53,8 +53,7 @@ bool BulletTaiYinBaJiaoShan::init(int bulletType, int level) {
     spin->getAnimation()->setSpeedScale(2.0f);
     spin->setPosition(ccp(0, 0));
     addChild(spin, 2);
-    std::string sound = CCFileUtils::sharedFileUtils()->fullPathForFilename("music/tower/jiaoshui.mp3");
-    CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect(sound.c_str());
+    playSound("music/tower/jiaoshui.mp3");
     return true;
 }
 
@@ -71,11 +70,7 @@ void BulletTaiYinBaJiaoShan::update(float dt) {
         if (m_hitEnemies->containsObject(obj))
             continue;
         AttackableInterface* enemy = static_cast<AttackableInterface*>(obj);
-        CCArmature* effect = BattleArmature::create("texture/bullet/1141", "AnimEBoomerang");
-        effect->setScale(2.5f);
-        effect->getAnimation()->playByIndex(0);
-        effect->setPosition(ccp(-20, 20));
-        enemy->showHitEffect(effect);
+        enemy->showHitEffect(effectArmature("texture/bullet/1141", "AnimEBoomerang", 2.5f, ccp(-20, 20)));
         enemy->hurt(calculateAttack(), getAttackType());
         m_hitEnemies->addObject(enemy);
     }

@@ -31,8 +31,7 @@ bool BulletYueYaChan::init(int bulletType, int level) {
     setBulletNode(node);
     node->setPosition(ccp(0, 0));
     addChild(node);
-    std::string sound = CCFileUtils::sharedFileUtils()->fullPathForFilename("music/tower/bolanggu.mp3");
-    CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect(sound.c_str());
+    playSound("music/tower/bolanggu.mp3");
     return true;
 }
 
@@ -105,22 +104,15 @@ void BulletYueYaChan::onMissedFrameEvent() {
 }
 
 void BulletYueYaChan::hitEnemy(AttackableInterface* enemy) {
-    CCArmature* electricity = BattleArmature::create("texture/bullet/1051", "AnimTDrumTXElectricity");
-    electricity->setScale(2.0f);
-    electricity->getAnimation()->playByIndex(0);
-    electricity->setPosition(ccp(0, 0));
-    enemy->showHitEffect(electricity);
+    enemy->showHitEffect(effectArmature("texture/bullet/1051", "AnimTDrumTXElectricity", 2.0f));
     enemy->hurt(calculateAttack(), getAttackType());
 
     // The third draw for this enemy, after the attack and the defence rolls; single precision.
     int roll = (int)((float)BattleRandom::roll() / 2147483648.0f * 100.0f);
     if ((int)(m_stunChance * 100.0f) < roll)
         return;
-    CCArmature* dizzy = BattleArmature::create("texture/Effect", "AnimTDrumTXDizzy");
-    dizzy->setScale(2.0f);
-    dizzy->getAnimation()->playByIndex(0);
-    dizzy->setPosition(enemy->getBloodBarPosition());
-    enemy->showStatusEffect(dizzy);
+    enemy->showStatusEffect(
+        effectArmature("texture/Effect", "AnimTDrumTXDizzy", 2.0f, enemy->getBloodBarPosition()));
     Enemy* target = dynamic_cast<Enemy*>(enemy);
     if (!target)
         return;

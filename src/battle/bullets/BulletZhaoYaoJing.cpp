@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "AttackableInterface.h"
-#include "BulletHitHelper.h"
 
 USING_NS_CC;
 
@@ -45,22 +43,5 @@ const BurstArt& BulletZhaoYaoJing::burstArt() const {
 }
 
 void BulletZhaoYaoJing::hitTarget() {
-    if (m_finished)
-        return;
-    // Compared by identity only: the full hit may end the target.
-    AttackableInterface* target = m_target;
-    if (target && target->isAlive())
-        target->hurt(calculateAttack(), getAttackType());
-    int splash = calculateAttack() / 2;
-    CCArray* reached =
-        BulletHitHelper::targetsInCircle(m_scene, getPosition(), (float)m_splashRadius, BulletHitHelper::kEnemies);
-    CCObject* obj = NULL;
-    CCARRAY_FOREACH(reached, obj) {
-        AttackableInterface* enemy = static_cast<AttackableInterface*>(obj);
-        if (enemy == target)
-            continue;
-        enemy->showHitEffect(effectArmature("texture/bullet/1071", "AnimTMortar", 6.0f));
-        enemy->hurt(splash, getAttackType());
-    }
-    endBullet();
+    hitTargetWithSplash("texture/bullet/1071", "AnimTMortar", 6.0f, false);
 }

@@ -7,6 +7,7 @@
 #include "BattleArmature.h"
 #include "Bullet.h"
 #include "BulletEffect.h"
+#include "BulletLandingBurst.h"
 #include "Enemy.h"
 #include "GameScene.h"
 #include "GeometryHelper.h"
@@ -375,6 +376,18 @@ void Tower::updateStandardTimer(float dt) {
     m_attackTimer += dt * currentGameSpeed();
 }
 
+void Tower::readyToAttack() {
+    m_attackTimer = m_attackInterval;
+}
+
+AttackableInterface* Tower::findTarget() {
+    return findStandardTarget();
+}
+
+void Tower::updateAttackTimer(float dt) {
+    updateStandardTimer(dt);
+}
+
 void Tower::levelUpStandard() {
     if (m_level >= 3)
         return;
@@ -406,6 +419,24 @@ void Tower::armBullet(Bullet* bullet) {
     bullet->setLevel(getLevel());
     bullet->setTarget(getTarget());
     bullet->setPosition(getPosition());
+}
+
+void Tower::throwBurst(BulletLandingBurst* bullet, const BurstStats& stats) {
+    if (!bullet)
+        return;
+    armBullet(bullet);
+    int level = bullet->getLevel();
+    int index = level >= 3 ? 2 : (level == 2 ? 1 : 0);
+    bullet->setSpeed(stats.speed[index]);
+    bullet->setSplashRadius(stats.radius[index]);
+    bullet->setTargetType(m_target->getTargetType());
+    if (m_towerSprite)
+        bullet->setRotation(m_towerSprite->getRotation());
+    bullet->setTargetPosition(m_target->getPosition());
+    bullet->flyToTargetPosition();
+    if (m_scene)
+        m_scene->addTopBullet(bullet);
+    m_attackTimer = 0.0f;
 }
 
 bool Tower::ccTouchBegan(CCTouch* touch, CCEvent* event) {

@@ -6,13 +6,15 @@
 //    scale, anchor, quarter turn, optional ground sprite) and override `attack(float dt)`
 //    (fire when `attackTimer > attackInterval`, call `playFiringArmature()`, arm the bullet
 //    with `armBullet(bullet)`, hand it to `GameScene::addBullet` / `addTopBullet`, then
-//    reset `attackTimer`). init, readyToAttack, findTarget, updateAttackTimer, the display,
-//    the upgrade rebuild and the firing frame event come from TowerCommonShape.
+//    reset `attackTimer`; a bullet flying to a point goes through `shootPointFlight`, a
+//    bursting one through `throwBurst`). The display, the upgrade rebuild and the firing
+//    frame event come from TowerCommonShape; init, readyToAttack, findTarget and
+//    updateAttackTimer are Tower's own.
 //  - A type that never turns wraps its base in the TowerNoTurn<> mixin (TowerNoTurn.h).
 //  - A type with its own art derives from Tower directly and overrides createDisplay,
-//    showUpgrade (call `levelUpStandard()` first and `Tower::showUpgrade()` last),
-//    readyToAttack, findTarget (usually `findStandardTarget()`), updateAttackTimer
-//    (usually `updateStandardTimer(dt)`) and attack.
+//    showUpgrade (call `levelUpStandard()` first and `Tower::showUpgrade()` last) and
+//    attack. readyToAttack, findTarget and updateAttackTimer have the standard rules
+//    here; a type with other rules overrides them.
 //  - Give the type a static `create()` (CREATE_FUNC) and register it once, in its .cpp:
 //        TS_REGISTER_TOWER(TowerCreatorXxx, TowerXxx, 1xx)
 //    (TowerFactory.h). The first registration of a key wins.
@@ -26,6 +28,13 @@ class GameScene;
 class AttackableInterface;
 class BulletEffect;
 class Bullet;
+class BulletLandingBurst;
+
+// Speed and burst radius of the three levels of a bursting type (Tower::throwBurst).
+struct BurstStats {
+    int speed[3];
+    int radius[3];
+};
 
 class Tower : public cc::CCNode, public cc::CCTargetedTouchDelegate {
   public:
@@ -67,13 +76,16 @@ class Tower : public cc::CCNode, public cc::CCTargetedTouchDelegate {
     virtual bool canUpgrade();
     virtual void showUpgrade();
     virtual void showBuildEffect();
-    virtual void readyToAttack() = 0;
+    // The standard readiness: the timer starts at the interval (the first shot is due).
+    virtual void readyToAttack();
     virtual bool isInRange(AttackableInterface* t);
-    virtual AttackableInterface* findTarget() = 0;
+    // The standard target rule (findStandardTarget).
+    virtual AttackableInterface* findTarget();
     virtual AttackableInterface* getTarget();
     virtual void setTarget(AttackableInterface* t);
     virtual void clearTarget();
-    virtual void updateAttackTimer(float dt) = 0;
+    // The standard timer (updateStandardTimer).
+    virtual void updateAttackTimer(float dt);
     virtual void attack(float dt) = 0;
     virtual void turnToTarget();
     virtual void stopTurning();
@@ -112,6 +124,12 @@ class Tower : public cc::CCNode, public cc::CCTargetedTouchDelegate {
     // Standard arming: scene, factor, limits and luck of the enhance row, level, target,
     // position at the tower. Speed, rotation and the layer are the type's.
     void armBullet(Bullet* bullet);
+    // The throw of the bursting types (tower 104 and the TowerBurstThrower family) at a
+    // set target: the bullet (null: nothing happens) is armed, gets the speed and burst
+    // radius of its level from the table, the target's kind, the body's rotation and the
+    // target's position, flies there and joins the scene's upper bullet layer; the timer
+    // restarts.
+    void throwBurst(BulletLandingBurst* bullet, const BurstStats& stats);
     // Replaces the turning body (removing the old one); keeps nothing of the old one.
     void setTowerSprite(cc::CCNode* node);
     void setBaseSprite(cc::CCNode* node);

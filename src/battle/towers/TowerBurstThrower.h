@@ -7,12 +7,6 @@
 
 class BulletLandingBurst;
 
-// Speed and burst radius of the three levels.
-struct BurstStats {
-    int speed[3];
-    int radius[3];
-};
-
 class TowerBurstThrower : public TowerCommonShape {
   public:
     TowerBurstThrower(const TowerArt& art, const BurstStats& stats);

@@ -3,19 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "AttackableInterface.h"
 #include "BattleArmature.h"
+#include "BulletPointFlight.h"
+#include "GameScene.h"
 
 USING_NS_CC;
 
 TowerCommonShape::TowerCommonShape(const TowerArt& art) : m_art(art) {}
-
-bool TowerCommonShape::init() {
-    if (!Tower::init())
-        return false;
-    m_attackInterval = 100000.0f;
-    m_attackTimer = 0.0f;
-    return true;
-}
 
 std::string TowerCommonShape::towerFolder() const {
     char folder[64];
@@ -80,22 +75,30 @@ void TowerCommonShape::showUpgrade() {
     Tower::showUpgrade();
 }
 
-void TowerCommonShape::readyToAttack() {
-    m_attackTimer = m_attackInterval;
-}
-
-AttackableInterface* TowerCommonShape::findTarget() {
-    return findStandardTarget();
-}
-
-void TowerCommonShape::updateAttackTimer(float dt) {
-    updateStandardTimer(dt);
-}
-
 void TowerCommonShape::showRemoveEffect() {
     if (m_baseSprite)
         m_baseSprite->setVisible(false);
     Tower::showRemoveEffect();
+}
+
+int TowerCommonShape::pointFlightSpeed(int level) {
+    return level >= 3 ? 2000 : (level == 2 ? 1500 : 1000);
+}
+
+void TowerCommonShape::shootPointFlight(BulletPointFlight* bullet, int (*speedForLevel)(int), bool hidden) {
+    if (!bullet)
+        return;
+    armBullet(bullet);
+    if (speedForLevel)
+        bullet->setSpeed(speedForLevel(bullet->getLevel()));
+    if (m_towerSprite)
+        bullet->setRotation(m_towerSprite->getRotation());
+    bullet->flyTo(m_target->getPosition());
+    if (hidden)
+        bullet->setVisible(false);
+    if (m_scene)
+        m_scene->addBullet(bullet);
+    m_attackTimer = 0.0f;
 }
 
 CCArmature* TowerCommonShape::getFiringArmature() {

@@ -4,10 +4,12 @@
 // of both that keeps the body's rotation (level 3: only the rebuild).
 //
 // A type derives from it, passes its TowerArt row to the constructor and overrides
-// `attack(float dt)`; see Tower.h.
+// `attack(float dt)`; readiness, targeting and timer are Tower's standard ones. See Tower.h.
 #pragma once
 
 #include "Tower.h"
+
+class BulletPointFlight;
 
 // The art of one type. Files live in "texture/tower/<tower id>/":
 //   sheet      <stem><level>0.plist (+ .png), the body frame and the firing armature's frames
@@ -27,14 +29,9 @@ class TowerCommonShape : public Tower {
   public:
     explicit TowerCommonShape(const TowerArt& art);
 
-    // Tower::init, interval 100000 and timer 0.
-    bool init() override;
     void createDisplay() override;
     // Standard level-up, the rebuild of the new level's art, then the upgrade effect.
     void showUpgrade() override;
-    void readyToAttack() override;
-    AttackableInterface* findTarget() override;
-    void updateAttackTimer(float dt) override;
     // Hides the ground picture, then the base removal.
     void showRemoveEffect() override;
 
@@ -52,6 +49,14 @@ class TowerCommonShape : public Tower {
     void playFiringArmature();
     bool isFiringArmaturePlaying();
     std::string towerFolder() const;
+    // The shot of the types whose bullet flies to a point (BulletPointFlight), made by the
+    // type after the firing armature started (null when it could not be made: nothing
+    // happens). Armed, given speedForLevel(its level) when a table is given (else it keeps
+    // its own speed), turned like the body, sent to where the target stands, hidden when
+    // asked, then in the scene's bullet list; the timer restarts.
+    void shootPointFlight(BulletPointFlight* bullet, int (*speedForLevel)(int), bool hidden);
+    // The point-flight speed of towers 101, 102 and 113 at a bullet level: 1000, 1500, 2000.
+    static int pointFlightSpeed(int level);
 
     TowerArt m_art;
 };

@@ -1,8 +1,6 @@
 #include "TowerHuangJinSheng.h"
 
-#include "AttackableInterface.h"
 #include "BulletHuangJinSheng.h"
-#include "GameScene.h"
 #include "TowerFactory.h"
 
 USING_NS_CC;
@@ -19,15 +17,5 @@ void TowerHuangJinSheng::attack(float dt) {
     if (!(m_attackTimer > m_attackInterval) || !m_target)
         return;
     playFiringArmature();
-    BulletHuangJinSheng* bullet = BulletHuangJinSheng::create(m_towerType, m_level);
-    if (!bullet)
-        return;
-    armBullet(bullet);
-    if (m_towerSprite)
-        bullet->setRotation(m_towerSprite->getRotation());
-    bullet->flyTo(m_target->getPosition());
-    bullet->setVisible(false);
-    if (m_scene)
-        m_scene->addBullet(bullet);
-    m_attackTimer = 0.0f;
+    shootPointFlight(BulletHuangJinSheng::create(m_towerType, m_level), NULL, true);
 }

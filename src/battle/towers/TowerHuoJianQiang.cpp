@@ -19,10 +19,6 @@ TowerHuoJianQiang::~TowerHuoJianQiang() {
     CC_SAFE_RELEASE(m_pendingBullet);
 }
 
-int TowerHuoJianQiang::bulletSpeedForLevel(int level) {
-    return level >= 3 ? 2000 : (level == 2 ? 1500 : 1000);
-}
-
 void TowerHuoJianQiang::setPendingBullet(BulletHuoJianQiang* bullet) {
     if (bullet == m_pendingBullet)
         return;
@@ -44,7 +40,7 @@ void TowerHuoJianQiang::attack(float dt) {
     if (!bullet)
         return;
     armBullet(bullet);
-    bullet->setSpeed(bulletSpeedForLevel(bullet->getLevel()));
+    bullet->setSpeed(pointFlightSpeed(bullet->getLevel()));
     if (m_towerSprite)
         bullet->setRotation(m_towerSprite->getRotation());
 }

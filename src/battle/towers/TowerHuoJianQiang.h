@@ -23,7 +23,6 @@ class TowerHuoJianQiang : public TowerCommonShape {
 
     // The stone waiting for the frame event, or null.
     BulletHuoJianQiang* getPendingBullet() { return m_pendingBullet; }
-    static int bulletSpeedForLevel(int level);
 
   private:
     void setPendingBullet(BulletHuoJianQiang* bullet);

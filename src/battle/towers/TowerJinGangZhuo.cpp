@@ -2,22 +2,17 @@
 
 #include <cstdio>
 
-#include "AttackableInterface.h"
 #include "BulletJinGangZhuo.h"
-#include "GameScene.h"
 #include "TowerFactory.h"
 
 USING_NS_CC;
 
-TS_REGISTER_TOWER(TowerCreatorJinGangZhuo, TowerJinGangZhuo, 104)
+namespace {
+// The bell's speed and burst radius by level.
+const BurstStats kStats = {{800, 1200, 1800}, {100, 120, 160}};
+} // namespace
 
-bool TowerJinGangZhuo::init() {
-    if (!Tower::init())
-        return false;
-    m_attackInterval = 100000.0f;
-    m_attackTimer = 0.0f;
-    return true;
-}
+TS_REGISTER_TOWER(TowerCreatorJinGangZhuo, TowerJinGangZhuo, 104)
 
 void TowerJinGangZhuo::buildBody(int level) {
     float rotation = m_towerSprite ? m_towerSprite->getRotation() : 0.0f;
@@ -43,41 +38,8 @@ void TowerJinGangZhuo::showUpgrade() {
     Tower::showUpgrade();
 }
 
-void TowerJinGangZhuo::readyToAttack() {
-    m_attackTimer = m_attackInterval;
-}
-
-AttackableInterface* TowerJinGangZhuo::findTarget() {
-    return findStandardTarget();
-}
-
-void TowerJinGangZhuo::updateAttackTimer(float dt) {
-    updateStandardTimer(dt);
-}
-
-int TowerJinGangZhuo::bulletSpeedForLevel(int level) {
-    return level >= 3 ? 1800 : (level == 2 ? 1200 : 800);
-}
-
-int TowerJinGangZhuo::splashRadiusForLevel(int level) {
-    return level >= 3 ? 160 : (level == 2 ? 120 : 100);
-}
-
 void TowerJinGangZhuo::attack(float dt) {
     if (!(m_attackTimer > m_attackInterval) || !m_target)
         return;
-    BulletJinGangZhuo* bullet = BulletJinGangZhuo::create(m_towerType, m_level);
-    if (!bullet)
-        return;
-    armBullet(bullet);
-    bullet->setTargetType(m_target->getTargetType());
-    if (m_towerSprite)
-        bullet->setRotation(m_towerSprite->getRotation());
-    bullet->setTargetPosition(m_target->getPosition());
-    bullet->setSpeed(bulletSpeedForLevel(bullet->getLevel()));
-    bullet->setSplashRadius(splashRadiusForLevel(bullet->getLevel()));
-    bullet->flyToTargetPosition();
-    if (m_scene)
-        m_scene->addTopBullet(bullet);
-    m_attackTimer = 0.0f;
+    throwBurst(BulletJinGangZhuo::create(m_towerType, m_level), kStats);
 }

@@ -10,7 +10,4 @@ class TowerLeiGongChui : public TowerCommonShape {
     CREATE_FUNC(TowerLeiGongChui);
 
     void attack(float dt) override;
-
-    // The bolt's speed at a bullet level.
-    static int bulletSpeedForLevel(int level);
 };

@@ -21,18 +21,6 @@ void TowerLingLongBaoTa::showUpgrade() {
     Tower::showUpgrade();
 }
 
-void TowerLingLongBaoTa::readyToAttack() {
-    m_attackTimer = m_attackInterval;
-}
-
-AttackableInterface* TowerLingLongBaoTa::findTarget() {
-    return findStandardTarget();
-}
-
-void TowerLingLongBaoTa::updateAttackTimer(float dt) {
-    updateStandardTimer(dt);
-}
-
 void TowerLingLongBaoTa::attack(float dt) {
     (void)dt;
     if (!(m_attackTimer > m_attackInterval))

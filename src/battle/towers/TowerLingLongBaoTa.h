@@ -13,9 +13,6 @@ class TowerLingLongBaoTa : public TowerNoTurn<Tower> {
     void createDisplay() override;
     // The standard level-up (the picture stays), then the upgrade effect.
     void showUpgrade() override;
-    void readyToAttack() override;
-    AttackableInterface* findTarget() override;
-    void updateAttackTimer(float dt) override;
     // Sends a pulse once the timer has passed the interval.
     void attack(float dt) override;
 };

@@ -36,7 +36,8 @@ PauseChooseLayer::PauseChooseLayer()
       m_continueItem(NULL),
       m_restartItem(NULL),
       m_returnItem(NULL),
-      m_closeItem(NULL) {}
+      m_closeItem(NULL),
+      m_opened(false) {}
 
 CCMenu* PauseChooseLayer::addButton(const char* picture, const CCPoint& position, SEL_MenuHandler handler,
                                     CCMenuItemImage** item) {
@@ -101,7 +102,10 @@ void PauseChooseLayer::show() {
         buttonEntrance(0.43f), CCCallFunc::create(this, callfunc_selector(PauseChooseLayer::onShown)), NULL));
 }
 
-void PauseChooseLayer::onShown() { CCDirector::sharedDirector()->pause(); }
+void PauseChooseLayer::onShown() {
+    m_opened = true;
+    CCDirector::sharedDirector()->pause();
+}
 
 void PauseChooseLayer::close() {
     // Keep this object alive to the end of the button's handler.
@@ -135,6 +139,9 @@ void PauseChooseLayer::onReturn(CCObject*) {
     GameManager::sharedGameManager()->purgeUnusedCaches();
     int levelId = m_scene ? m_scene->getLevelId() : 0;
     if (PTMap* map = m_scene ? m_scene->getMap() : NULL) map->reset();
+    // The battle is left: its frame update must not end it in the one frame that runs before
+    // the switch (a defeat there would pause the director over the next screen).
+    if (m_scene) m_scene->unscheduleUpdate();
     CCDirector::sharedDirector()->replaceScene(LittlelevelScene::scene(levelId, false));
     CCDirector::sharedDirector()->resume();
     close();

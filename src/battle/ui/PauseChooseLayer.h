@@ -32,6 +32,8 @@ public:
     // Return: the level choice of the battle's chapter, without the tower choice.
     void onReturn(cc::CCObject* sender);
 
+    // Whether the opening has ended (the director was paused by it).
+    bool isOpened() const { return m_opened; }
     cc::CCSprite* getBackground() const { return m_background; }
     cc::CCSprite* getPanel() const { return m_panel; }
     cc::CCMenu* getContinueMenu() const { return m_continueMenu; }
@@ -56,4 +58,5 @@ private:
     cc::CCMenuItemImage* m_restartItem;
     cc::CCMenuItemImage* m_returnItem;
     cc::CCMenuItemImage* m_closeItem;
+    bool m_opened;
 };
