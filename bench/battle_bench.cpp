@@ -4,13 +4,15 @@
 // The moment: the scripted player of the level sweep (tests/battle/ScriptedPlayer.h) plays
 // the level on the difficulty to the first frame with the most enemies on the field (the
 // level and difficulty whose battle puts the most enemies on the field in the full sweep,
-// docs/sweep.md); then every free buildable cell gets a tower, cycling through every
-// registered tower type, and the tool bar's speed button sets x2.
+// docs/sweep.md); then the player's towers are taken away, every buildable cell gets a
+// tower at level 3, cycling through every registered tower type, and the tool bar's speed
+// button sets x2.
 //
 //   BM_BattleUpdate: one frame of the director without drawing (scheduler tick: the
 //     battle update, towers, bullets, enemies, effects and actions; autorelease drain).
 //     The battle is set up again after every 256 frames (untimed), so every timed frame
-//     lies within 8 s of game time (4 s at x2) after the densest moment.
+//     lies within 8 s of game time (4 s at x2) after the densest moment. worst_frame_ms is
+//     the slowest single frame (wall clock).
 //   BM_BattleDraw: the drawing of that frame on the headless software renderer at design
 //     size (the engine's default draw path), the battle standing still.
 //
@@ -22,18 +24,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "CCTestHooks.h"
 #include "GameManager.h"
 #include "GameScene.h"
-#include "Enemy.h"
-#include "Tower.h"
 #include "PTMap.h"
 #include "PTMapTileObject.h"
 #include "ScriptedPlayer.h"
 #include "ToolBar.h"
+#include "Tower.h"
+#include "ThreadBase.h"
 #include "TowerFactory.h"
 #include "TowerSelectorItemLayer.h"
 #include "engine.h"
@@ -61,6 +65,9 @@ struct Moment {
     int frame = 0;  // the densest frame of the scripted battle
     int enemies = 0;
 };
+
+// No thread starts: a battle won while the bench steps it uploads nothing.
+int refuseThread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; }
 
 // Headless engine, game data from the source tree, settings in a scratch directory.
 void prepareEngine() {
@@ -98,20 +105,28 @@ const Moment& densestMoment() {
     return moment;
 }
 
-// The battle at the densest frame with every free buildable cell holding a tower (types in
-// turn) and the speed at x2; null when the battle cannot be set up.
+// The battle at the densest frame with every buildable cell holding a tower (types in turn)
+// and the speed at x2; null when the battle cannot be set up.
 GameScene* setUpDensestBattle(int* towers) {
     const Moment& moment = densestMoment();
     TestHooks::resetEngine();
     ScriptedBattleResult run = playScriptedBattle(moment.level, moment.difficulty, kSeed, kMaxFrames, moment.frame);
+    ThreadBase::setCreateFunctionForTesting(refuseThread);  // the scripted run restored the default
     GameScene* battle = runningBattle();
     if (!run.setUp || !battle || battle->isBattleEnded()) return NULL;
     std::vector<int> keys;
     for (int key = 101; key <= 118; ++key)
         if (TowerFactory::sharedTowerFactory()->hasCreator(key)) keys.push_back(key);
     PTMap* map = battle->getMap();
-    size_t next = 0;
+    // The player's towers make way (they hold only the types it chose).
+    std::vector<Tower*> standing;
     CCObject* obj = NULL;
+    CCARRAY_FOREACH(battle->getTowers(), obj) standing.push_back(static_cast<Tower*>(obj));
+    for (Tower* tower : standing) {
+        map->releaseTile(tower->getPosition());
+        battle->removeTower(tower);
+    }
+    size_t next = 0;
     CCARRAY_FOREACH(map->getBuildableTiles(), obj) {
         CCRect r = static_cast<PTMapTileObject*>(obj)->getRect();
         CCPoint centre(r.getMidX(), r.getMidY());
@@ -124,31 +139,17 @@ GameScene* setUpDensestBattle(int* towers) {
         int key = keys[next++ % keys.size()];
         battle->buildTowerAtSelectedTile(key, key * 10 + 1);
     }
+    // At their top level: the most bullets and the widest reach.
+    CCARRAY_FOREACH(battle->getTowers(), obj) {
+        Tower* tower = static_cast<Tower*>(obj);
+        while (tower->canUpgrade()) tower->showUpgrade();
+    }
     if (TowerSelectorItemLayer* items = battle->getTowerSelectorItemLayer()) {
         items->hide();
         items->hideFrame();
     }
     if (battle->getGameSpeed() == 1.0f && battle->getToolBar()) battle->getToolBar()->onSpeedX1Tapped(NULL);
     *towers = (int)battle->getTowers()->count();
-    if (std::getenv("TS_BENCH_DEBUG")) {
-        for (int i = 0; i < 5; ++i) {
-            long hp = 0;
-            CCObject* o = NULL;
-            CCARRAY_FOREACH(battle->getEnemies(), o) hp += ((Enemy*)o)->getHp();
-            std::fprintf(stderr, "frame +%d enemies %d hp %ld bullets %d gold %d\n", i * 64,
-                         (int)battle->getEnemies()->count(), hp, (int)battle->getBullets()->count(), battle->getGold());
-            TestHooks::step(kDt, 64);
-        }
-        CCObject* o = NULL;
-        CCARRAY_FOREACH(battle->getTowers(), o) {
-            Tower* t = (Tower*)o;
-            std::fprintf(stderr, "tower %d at %g,%g target %p radius %d\n", t->getTowerType(), t->getPositionX(), t->getPositionY(), (void*)t->getTarget(), t->getAttackRadius());
-        }
-        CCARRAY_FOREACH(battle->getEnemies(), o) {
-            Enemy* e = (Enemy*)o;
-            std::fprintf(stderr, "enemy at %g,%g hp %d\n", e->getPositionX(), e->getPositionY(), e->getHp());
-        }
-    }
     return battle;
 }
 
@@ -160,7 +161,7 @@ void BM_BattleUpdate(benchmark::State& state) {
         return;
     }
     int framesInSetUp = 0;
-    double enemies = 0, bullets = 0;
+    double enemies = 0, bullets = 0, worstMs = 0;
     long frames = 0;
     for (auto _ : state) {
         if (framesInSetUp == kFramesPerSetUp) {
@@ -173,7 +174,10 @@ void BM_BattleUpdate(benchmark::State& state) {
                 break;
             }
         }
+        auto start = std::chrono::steady_clock::now();
         TestHooks::step(kDt, 1);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        worstMs = std::max(worstMs, ms);
         ++framesInSetUp;
         enemies += battle->getEnemies()->count();
         bullets += battle->getBullets()->count();
@@ -187,6 +191,7 @@ void BM_BattleUpdate(benchmark::State& state) {
     state.counters["bullets"] = frames ? bullets / frames : 0;
     state.counters["towers"] = towers;
     state.counters["speed"] = battle ? battle->getGameSpeed() : 0;
+    state.counters["worst_frame_ms"] = worstMs;
     TestHooks::resetEngine();
 }
 BENCHMARK(BM_BattleUpdate)->Unit(benchmark::kMillisecond)->Iterations(2560);

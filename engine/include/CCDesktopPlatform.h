@@ -21,6 +21,11 @@ struct DesktopOptions {
     // frame, so that a scripted driver can inject touches and text or request a screenshot.
     // Returning false ends the loop without running that frame.
     std::function<bool(int frame)> beforeFrame;
+    // When above 0, every frame runs with this frame time, back to back, instead of the
+    // measured real time paced to the animation interval: a scripted driver can then play a
+    // long stretch of the game in the real window in a short, repeatable run. Left at 0 by
+    // the game itself.
+    float fixedFrameTime = 0;
 };
 
 // Reads --screenshot PATH, --frames N and --size WxH; unknown arguments are ignored.

@@ -1,5 +1,6 @@
 // The game in the desktop loop (SDL's dummy video driver): the launch runs once, and the
-// per-frame hook can drive it (a tap) and save a frame before the loop ends.
+// per-frame hook can drive it (a tap) and save a frame before the loop ends; a fixed frame
+// time runs the frames back to back with that dt.
 #include <sys/stat.h>
 
 #include "FirstCGLayer.h"
@@ -36,4 +37,32 @@ TEST_F(ShellTest, TheFrameHookDrivesTheGameInTheDesktopLoop) {
     struct stat st;
     ASSERT_EQ(stat(shot.c_str(), &st), 0);
     EXPECT_GT(st.st_size, 0);
+}
+
+// With a fixed frame time the loop runs every frame with exactly that dt (the first one too),
+// so a scripted driver sees the game's own frame counts: page 1 hands over in frame 321 at
+// 1/64 s a frame, as when the frames are stepped headless.
+TEST_F(ShellTest, AFixedFrameTimeRunsEveryFrameWithThatDt) {
+    const float kDt = 1.0f / 64;
+    std::vector<float> dts;
+    bool firstPageBeforeFrame321 = false;
+    bool firstPageLeftInFrame321 = false;
+    DesktopOptions options;
+    options.width = 480;
+    options.height = 320;
+    options.fixedFrameTime = kDt;
+    options.beforeFrame = [&](int frame) {
+        if (frame > 1) dts.push_back(CCDirector::sharedDirector()->getDeltaTime());
+        if (frame == 321) firstPageBeforeFrame321 = !inTransition() && runningLayer<FirstCGLayer>() != nullptr;
+        if (frame == 322) firstPageLeftInFrame321 = runningLayer<SecondCGLayer>() != nullptr;
+        return frame <= 330;
+    };
+    ccInstallDesktopPlatform(options);
+    EXPECT_EQ(app.run(), 0);
+    ccInstallDesktopPlatform(DesktopOptions());
+
+    ASSERT_EQ(dts.size(), 330u);
+    for (size_t i = 0; i < dts.size(); ++i) ASSERT_EQ(dts[i], kDt) << "frame " << i + 1;
+    EXPECT_TRUE(firstPageBeforeFrame321);
+    EXPECT_TRUE(firstPageLeftInFrame321);
 }

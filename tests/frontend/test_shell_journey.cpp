@@ -5,8 +5,8 @@
 // How far it goes: intro -> typed login (or a registration) -> difficulty 1 -> chapter 1 ->
 // level 1001 -> tower 1011 -> start: the battle of 1001 on difficulty row 1 -> the
 // first-battle tutorial's tower and upgrade, more towers while the gold allows -> victory, the
-// end panel with its stars and the win stored. Still to add once the end panel has its
-// buttons: "next", and the tower choice of 1002 with its start (see the end of the first case).
+// end panel with its stars and the win stored -> next: the tower choice of 1002 over its list
+// (1001 with its stars, 1002 open) -> tower 1021 -> start: the battle of 1002 is running.
 #include <dirent.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "GameServerApi.h"
 #include "GuidepostNode.h"
 #include "IntroPageLayer.h"
+#include "JourneyKit.h"
 #include "LittlelevelScene.h"
 #include "LogInScene.h"
 #include "MainScene.h"
@@ -257,34 +258,6 @@ protected:
         ASSERT_TRUE(waitFor([] { return runningLayer<GameScene>() != nullptr; }));
     }
 
-    // Free tiles of the battle's map, the ones that see most of the enemies' route first.
-    static std::vector<CCPoint> towerSpots(GameScene* battle, float radius) {
-        PTMap* map = battle->getMap();
-        std::vector<CCPoint> route;
-        if (CCArray* cells = map ? map->getRouteObjects() : nullptr) {
-            CCObject* obj = nullptr;
-            CCARRAY_FOREACH(cells, obj) {
-                CCRect r = static_cast<PTMapTileObject*>(obj)->getRect();
-                route.push_back(ccp(r.getMidX(), r.getMidY()));
-            }
-        }
-        std::vector<std::pair<int, CCPoint>> scored;
-        for (int row = 0; row < 8 && map; ++row) {
-            for (int col = 0; col < 12; ++col) {
-                CCPoint c = ccp(80 + 160 * col, 80 + 160 * row);
-                if (!map->isTileFree(c)) continue;
-                int seen = 0;
-                for (const CCPoint& p : route) seen += ccpDistance(p, c) <= radius ? 1 : 0;
-                if (seen > 0) scored.push_back({seen, c});
-            }
-        }
-        std::stable_sort(scored.begin(), scored.end(),
-                         [](const std::pair<int, CCPoint>& a, const std::pair<int, CCPoint>& b) { return a.first > b.first; });
-        std::vector<CCPoint> spots;
-        for (const auto& s : scored) spots.push_back(s.second);
-        return spots;
-    }
-
     // Taps a free tile and then the build button of `towerKey`; true when a tower was built.
     bool buildTower(GameScene* battle, const CCPoint& tile, int towerKey) {
         unsigned before = battle->getTowers()->count();
@@ -292,12 +265,7 @@ protected:
         TowerSelectorItemLayer* buttons = battle->getTowerSelectorItemLayer();
         if (!buttons || !buttons->isShown()) return false;
         TestHooks::step(1.0f / 64, 40);  // the buttons jump in
-        TowerSelectorItem* item = nullptr;
-        CCObject* obj = nullptr;
-        CCARRAY_FOREACH(buttons->getItems(), obj) {
-            TowerSelectorItem* i = dynamic_cast<TowerSelectorItem*>(obj);
-            if (i && i->getTowerKey() == towerKey) item = i;
-        }
+        TowerSelectorItem* item = journey::buildButton(battle, towerKey);
         if (!item) return false;
         tapNode(item->getButton());
         return battle->getTowers()->count() == before + 1;
@@ -309,7 +277,7 @@ protected:
         GameScene* battle = runningLayer<GameScene>();
         ASSERT_NE(battle, nullptr);
         ASSERT_TRUE(battle->isGuideMode()) << "the first battle starts with its tutorial";
-        std::vector<CCPoint> spots = towerSpots(battle, 300);
+        std::vector<CCPoint> spots = journey::towerSpots(battle, 300);
         ASSERT_FALSE(spots.empty()) << "no free tile near the route";
         ASSERT_TRUE(buildTower(battle, spots[0], towerKey)) << "the tutorial's tower was not built";
         Tower* tower = static_cast<Tower*>(battle->getTowers()->lastObject());
@@ -337,6 +305,44 @@ protected:
         ASSERT_NE(battle->getBattleEndLayer(), nullptr) << "the battle did not end";
         EXPECT_TRUE(battle->getBattleEndLayer()->isWin());
         EXPECT_GE(battle->getBattleEndLayer()->getStars(), 1);
+    }
+
+    // The guidepost of `levelId` on the running level list (null when it has none).
+    static GuidepostNode* guidepost(int levelId) {
+        struct Find {
+            int levelId;
+            GuidepostNode* post;
+        } find{levelId, nullptr};
+        TestHooks::forEachNode(
+            runningLayer<LittlelevelScene>(),
+            [](CCNode* n, void* c) {
+                Find* f = static_cast<Find*>(c);
+                GuidepostNode* g = dynamic_cast<GuidepostNode*>(n);
+                if (g && !f->post && g->getLevelId() == f->levelId) f->post = g;
+            },
+            &find);
+        return find.post;
+    }
+
+    // The end panel of a victory shows its stars; next opens the tower choice of the next
+    // level over its list.
+    void pressNextOnTheEndPanel(BattleEndLayer* panel) {
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->isWin());
+        EXPECT_EQ(panel->getStarItems().size(), (size_t)panel->getStars());
+        // The stars land one after the other.
+        TestHooks::step(1.0f / 64, 64 * 3);
+        ASSERT_NE(panel->getNextMenu(), nullptr) << "a victory shows no next button";
+        ASSERT_NE(panel->getReturnMenu(), nullptr);
+        ASSERT_NE(panel->getRestartMenu(), nullptr);
+        CCMenuItem* next = dynamic_cast<CCMenuItem*>(panel->getNextMenu()->getChildren()->objectAtIndex(0));
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(next->isEnabled());
+        tapNode(next);
+        ASSERT_TRUE(waitFor([] {
+            ChooseLayer* choose = findInRunningScene<ChooseLayer>();
+            return !inTransition() && runningLayer<LittlelevelScene>() != nullptr && choose != nullptr;
+        })) << "next did not open the next level's tower choice";
     }
 
     static std::unique_ptr<nettest::SuiteServer> s_server;
@@ -391,12 +397,51 @@ TEST_F(JourneyTest, FreshInstallThroughTypedLogInToAWonFirstBattle) {
     ASSERT_FALSE(HasFatalFailure());
     // The win is stored: the stars of 1001, 1002 open, and the progress key agrees.
     int stars = battle->getBattleEndLayer()->getStars();
+    EXPECT_EQ(stars, 3);
     EXPECT_EQ(ProgressStore::sharedProgressStore()->readStarCount(1, 1001), stars);
     EXPECT_EQ(ProgressStore::sharedProgressStore()->readStarCount(1, 1002), 4);
     EXPECT_EQ(CCUserDefault::sharedUserDefault()->getIntegerForKey("DIFFICULTLEVEL1LITTLELEVEL"), 1002);
-    // Next, once the end panel has its buttons: next -> the tower choice of 1002 (1001 shows
-    // its stars, 1002 is open; star1 and "DIFFICULTLEVEL1LITTLELEVEL" agree) -> choose ->
-    // start: the battle of 1002 is running.
+
+    pressNextOnTheEndPanel(battle->getBattleEndLayer());
+    ASSERT_FALSE(HasFatalFailure());
+    // The tower choice of 1002 over its list: 1001 shows its stars, 1002 is open, 1003 locked.
+    LittlelevelScene* list = runningLayer<LittlelevelScene>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getLevelId(), 1002);
+    ChooseLayer* choose = findInRunningScene<ChooseLayer>();
+    ASSERT_NE(choose, nullptr);
+    EXPECT_EQ(choose->getLevelId(), 1002);
+    GuidepostNode* won = guidepost(1001);
+    ASSERT_NE(won, nullptr);
+    for (int k = 0; k < 3; ++k) ASSERT_NE(won->getStar(k), nullptr) << "star " << k + 1 << " of 1001";
+    EXPECT_TRUE(won->getButton()->isEnabled());
+    GuidepostNode* opened = guidepost(1002);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->getButton()->isEnabled());
+    EXPECT_NE(opened->getNumberLabel(), nullptr);
+    EXPECT_EQ(opened->getStar(0), nullptr);
+    GuidepostNode* locked = guidepost(1003);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_FALSE(locked->getButton()->isEnabled());
+    // What the list shows agrees with the store and the progress key.
+    EXPECT_EQ(ProgressStore::sharedProgressStore()->readStarCount(1, 1001), stars);
+    EXPECT_EQ(ProgressStore::sharedProgressStore()->readStarCount(1, 1002), 4);
+    EXPECT_EQ(ProgressStore::sharedProgressStore()->readStarCount(1, 1003), 0);
+    EXPECT_EQ(CCUserDefault::sharedUserDefault()->getIntegerForKey("DIFFICULTLEVEL1LITTLELEVEL"), 1002);
+
+    // 1002's own new tower, then start: the battle of 1002 runs, enemies on the way.
+    chooseTowerAndStart(1021);
+    ASSERT_FALSE(HasFatalFailure());
+    GameScene* second = runningLayer<GameScene>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getLevelId(), 1002);
+    ASSERT_NE(second->getDifficult(), nullptr);
+    EXPECT_EQ(second->getDifficult()->getDifficultLevel(), 1);
+    EXPECT_TRUE(waitFor([second] { return second->getState() == GameScene::kStateRunning && second->getEnemies()->count() > 0; },
+                        30.0f))
+        << "the battle of 1002 did not start";
+    EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
+    EXPECT_EQ(second->getBattleEndLayer(), nullptr);
 }
 
 TEST_F(JourneyTest, FreshInstallThroughRegistrationToTheDifficultyChoice) {

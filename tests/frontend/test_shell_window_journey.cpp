@@ -5,9 +5,11 @@
 // screenshot exists and is not blank.
 //
 // It goes: intro -> registration in the dialog -> difficulty 1 -> chapter 1 -> level 1001 ->
-// tower 1011 -> start (the battle of 1001). The battle itself is played to its end by the
-// headless journey only (in real time it would take a minute and a half); the end panel and
-// the next level's tower choice are still to be scripted here.
+// tower 1011 -> start: the battle of 1001, played to a victory (the tutorial's tower and
+// upgrade, more towers while the gold allows) -> the end panel -> next: the tower choice of
+// 1002 -> tower 1021 -> start: the battle of 1002. The loop runs with a fixed frame time of
+// 1/64 s, frames back to back, so the battle takes seconds instead of its minute and a half
+// of game time, and the battle goes the same way each run.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdlib.h>
@@ -21,12 +23,14 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "BattleEndLayer.h"
 #include "ChooseItem.h"
 #include "ChooseLayer.h"
 #include "DifficultScene.h"
 #include "GameScene.h"
 #include "GuidepostNode.h"
 #include "IntroPageLayer.h"
+#include "JourneyKit.h"
 #include "LittlelevelScene.h"
 #include "LogInScene.h"
 #include "MainScene.h"
@@ -34,6 +38,11 @@
 #include "RegisterLayer.h"
 #include "RegisterTextField.h"
 #include "ServerTestKit.h"
+#include "Tower.h"
+#include "TowerLevel.h"
+#include "TowerLevelManager.h"
+#include "TowerUpgradeItem.h"
+#include "TowerUpgradeItemLayer.h"
 #include "CCTestHooks.h"
 #include "engine.h"
 
@@ -158,9 +167,15 @@ int main(int argc, char** argv) {
         steps.push_back({"intro page " + std::to_string(page),
                          [&settled] { return settled(!inTransition() && find<IntroPageLayer>() != nullptr, 20); },
                          [&shoot, page] {
-                             if (page == 1) shoot("01-intro.png");
-                             TestHooks::tap(960, 640);
+                             // A press in the frame of a screenshot would change the screen
+                             // before it is drawn: shots and presses go in frames of their own.
+                             if (page == 1) {
+                                 shoot("01-intro.png");
+                             } else {
+                                 TestHooks::tap(960, 640);
+                             }
                          }});
+        if (page == 1) steps.push_back({"leave intro page 1", [] { return true; }, [] { TestHooks::tap(960, 640); }});
     }
     steps.push_back({"login screen", [&settled] { return settled(find<LogInScene>() != nullptr, 20); },
                      [&shoot] { shoot("02-login.png"); }});
@@ -196,10 +211,9 @@ int main(int argc, char** argv) {
                          DifficultScene* d = find<DifficultScene>();
                          return settled(d && d->getDifficultyButton(1)->numberOfRunningActions() == 0, 10);
                      },
-                     [&shoot] {
-                         shoot("04-difficulty.png");
-                         tapNode(find<DifficultScene>()->getDifficultyButton(1));
-                     }});
+                     [&shoot] { shoot("04-difficulty.png"); }});
+    steps.push_back({"difficulty 1", [] { return true; },
+                     [] { tapNode(find<DifficultScene>()->getDifficultyButton(1)); }});
     steps.push_back({"map", [&settled] { return settled(find<MainScene>() != nullptr, 20); },
                      [] { tapNode(find<MainScene>()->getBigLevelButton(1)); }});
     steps.push_back({"chapter picture",
@@ -212,8 +226,8 @@ int main(int argc, char** argv) {
     steps.push_back({"open the chapter", [&settled] { return settled(true, 5); },
                      [] { tapNode(find<MainScene>()->getPopup()->getPicture()); }});
     steps.push_back({"level list", [&settled] { return settled(find<LittlelevelScene>() != nullptr, 30); },
-                     [&shoot] {
-                         shoot("06-levels.png");
+                     [&shoot] { shoot("06-levels.png"); }});
+    steps.push_back({"level 1001", [] { return true; }, [] {
                          tapNode(find<GuidepostNode>([](GuidepostNode* g) { return g->getLevelId() == 1001; })->getButton());
                      }});
     steps.push_back({"tower choice", [&settled] { return settled(find<ChooseLayer>() != nullptr, 40); }, [] {
@@ -227,14 +241,100 @@ int main(int argc, char** argv) {
                      [] { tapNode(find<ChooseLayer>()->getStartButton()); }});
     steps.push_back({"battle", [&settled] { return settled(find<GameScene>() != nullptr, 90); },
                      [&shoot] { shoot("08-battle.png"); }});
+
+    // The battle of 1001: the tutorial's tower on the tile that sees most of the route, its
+    // upgrade, then one more tower a second while the gold allows, until the end panel shows.
+    const int kTowerKey = 101;
+    std::vector<CCPoint> spots;
+    size_t nextSpot = 0;
+    steps.push_back({"the tutorial's tile", [&settled] { return settled(find<GameScene>() != nullptr, 5); },
+                     [&spots] {
+                         spots = journey::towerSpots(find<GameScene>(), 300);
+                         if (!spots.empty()) TestHooks::tap(spots[0].x, spots[0].y);
+                     }});
+    steps.push_back({"the tutorial's build button",
+                     [&settled, kTowerKey] { return settled(journey::buildButton(find<GameScene>(), kTowerKey) != nullptr, 40); },
+                     [kTowerKey] { tapNode(journey::buildButton(find<GameScene>(), kTowerKey)->getButton()); }});
+    steps.push_back({"the tutorial's tower",
+                     [&settled] { return settled(find<GameScene>()->getTowers()->count() == 1, 20); },
+                     [] { tapNode(static_cast<Tower*>(find<GameScene>()->getTowers()->lastObject())); }});
+    steps.push_back({"the upgrade button",
+                     [&settled] {
+                         TowerUpgradeItemLayer* upgrade = find<GameScene>()->getTowerUpgradeItemLayer();
+                         return settled(upgrade && upgrade->getUpgradeItem(), 40);
+                     },
+                     [] { tapNode(find<GameScene>()->getTowerUpgradeItemLayer()->getUpgradeItem()->getButton()); }});
+    int battleFrame = 0;
+    int buildingSince = 0;  // frame of the tap on a tile whose build button is still to press
+    steps.push_back({"victory",
+                     [&, kTowerKey] {
+                         GameScene* battle = find<GameScene>();
+                         if (!battle || battle->getBattleEndLayer()) return battle != nullptr;
+                         ++battleFrame;
+                         if (buildingSince > 0) {
+                             TowerSelectorItem* item = journey::buildButton(battle, kTowerKey);
+                             if (!item && battleFrame > buildingSince + 1) {
+                                 buildingSince = 0;  // the tile was not free after all
+                             } else if (item && battleFrame >= buildingSince + 40) {
+                                 tapNode(item->getButton());
+                                 buildingSince = 0;
+                             }
+                             return false;
+                         }
+                         TowerLevel* row =
+                             TowerLevelManager::sharedTowerLevelManager()->findTowerLevel(kTowerKey * 10 + 1, 1);
+                         if (battleFrame % 64 == 0 && row && nextSpot + 1 < spots.size() &&
+                             battle->getGold() >= row->getTowerCommission()) {
+                             const CCPoint& tile = spots[++nextSpot];
+                             TestHooks::tap(tile.x, tile.y);
+                             buildingSince = battleFrame;
+                         }
+                         return false;
+                     },
+                     [] {}});
+    steps.push_back({"end panel",
+                     [&settled] {
+                         GameScene* battle = find<GameScene>();
+                         BattleEndLayer* panel = battle ? battle->getBattleEndLayer() : nullptr;
+                         // The stars land one after the other.
+                         return settled(panel && panel->isWin() && panel->getNextMenu(), 64 * 3);
+                     },
+                     [&shoot] { shoot("09-end.png"); }});
+    steps.push_back({"next", [] { return true; }, [] {
+                         BattleEndLayer* panel = find<GameScene>()->getBattleEndLayer();
+                         tapNode(static_cast<CCNode*>(panel->getNextMenu()->getChildren()->objectAtIndex(0)));
+                     }});
+    steps.push_back({"the next level's tower choice",
+                     [&settled] {
+                         ChooseLayer* choose = find<ChooseLayer>();
+                         return settled(!inTransition() && find<LittlelevelScene>() && choose && choose->getLevelId() == 1002,
+                                        40);
+                     },
+                     [&shoot] { shoot("10-next-choose.png"); }});
+    steps.push_back({"choose 1002's new tower", [] { return true; }, [] {
+                         tapNode(find<ChooseItem>([](ChooseItem* i) { return i->getTowerId() == 1021; })->getButton());
+                     }});
+    steps.push_back({"the next level's tower chosen",
+                     [&settled] { return settled(find<ChooseLayer>()->getChosen()->count() == 1, 10); },
+                     [] { tapNode(find<ChooseLayer>()->getStartButton()); }});
+    steps.push_back({"the battle of 1002",
+                     [&settled] {
+                         GameScene* battle = find<GameScene>();
+                         return settled(battle && battle->getLevelId() == 1002 &&
+                                            battle->getState() == GameScene::kStateRunning,
+                                        30);
+                     },
+                     [] {}});
     steps.push_back({"last frame drawn", [&settled] { return settled(true, 3); }, [] {}});
 
     size_t next = 0;
-    const int kFrameLimit = 60 * 90;
+    // Far more than the journey needs at 1/64 s a frame (the battle of 1001 included).
+    const int kFrameLimit = 64 * 60 * 20;
     DesktopOptions options;
     options.width = 960;
     options.height = 640;
     options.title = "TangSeng Defence (journey)";
+    options.fixedFrameTime = 1.0f / 64;
     options.beforeFrame = [&](int frame) {
         while (next < steps.size() && steps[next].ready()) {
             std::printf("window journey: frame %d: %s\n", frame, steps[next].name.c_str());
@@ -247,6 +347,8 @@ int main(int argc, char** argv) {
     };
     ccInstallDesktopPlatform(options);
 
+    // The battle draws random numbers: the same seed gives the same battle each run.
+    ccRandomSeed(12345);
     AppDelegate app;
     app.setServerConfigPath(config);
     int rc = app.run();

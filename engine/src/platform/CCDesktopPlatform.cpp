@@ -94,6 +94,8 @@ int desktopLoop(CCApplication* app) {
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     view->setHeadless(false);
     view->setFrameSize((float)w, (float)h);
+    // Frames back to back must not wait for the display's refresh either.
+    if (s_options.fixedFrameTime > 0) SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (!CCRenderer::initWithWindow(window)) {
         SDL_DestroyWindow(window);
         return 1;
@@ -175,8 +177,16 @@ int desktopLoop(CCApplication* app) {
         if (last && !s_options.screenshotPath.empty() && CCRenderer::current()) {
             CCRenderer::current()->requestScreenshot(s_options.screenshotPath);
         }
-        director->mainLoop();
+        // A fixed frame time runs the frame at once; while the animation is stopped (in the
+        // background) the loop keeps its pace and runs no frame, as usual.
+        bool fixedStep = s_options.fixedFrameTime > 0 && director->isAnimating();
+        if (fixedStep) {
+            director->stepFrame(s_options.fixedFrameTime);
+        } else {
+            director->mainLoop();
+        }
         if (last) break;
+        if (fixedStep) continue;
         // Pace to the animation interval (vsync may already have waited).
         double interval = director->getAnimationInterval();
         double spent = (double)(SDL_GetPerformanceCounter() - start) / (double)freq;
@@ -186,6 +196,7 @@ int desktopLoop(CCApplication* app) {
     director->end();
     CocosDenshion::SimpleAudioEngine::end();
     CCRenderer::shutdown();
+    if (s_options.fixedFrameTime > 0) SDL_SetHint(SDL_HINT_RENDER_VSYNC, NULL);
     CCLabelTTF::purgeFonts();
     SDL_DestroyWindow(window);
     SDL_Quit();
