@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
         return ++wait > frames;
     };
 
+    std::string failure;  // set by a step that sees the journey go wrong; ends the run
     std::vector<Step> steps;
     for (int page = 1; page <= 5; ++page) {
         steps.push_back({"intro page " + std::to_string(page),
@@ -256,11 +257,15 @@ int main(int argc, char** argv) {
                      [&settled, kTowerKey] { return settled(journey::buildButton(find<GameScene>(), kTowerKey) != nullptr, 40); },
                      [kTowerKey] { tapNode(journey::buildButton(find<GameScene>(), kTowerKey)->getButton()); }});
     steps.push_back({"the tutorial's tower",
-                     [&settled] { return settled(find<GameScene>()->getTowers()->count() == 1, 20); },
+                     [&settled] {
+                         GameScene* battle = find<GameScene>();
+                         return settled(battle && battle->getTowers()->count() == 1, 20);
+                     },
                      [] { tapNode(static_cast<Tower*>(find<GameScene>()->getTowers()->lastObject())); }});
     steps.push_back({"the upgrade button",
                      [&settled] {
-                         TowerUpgradeItemLayer* upgrade = find<GameScene>()->getTowerUpgradeItemLayer();
+                         GameScene* battle = find<GameScene>();
+                         TowerUpgradeItemLayer* upgrade = battle ? battle->getTowerUpgradeItemLayer() : nullptr;
                          return settled(upgrade && upgrade->getUpgradeItem(), 40);
                      },
                      [] { tapNode(find<GameScene>()->getTowerUpgradeItemLayer()->getUpgradeItem()->getButton()); }});
@@ -293,9 +298,10 @@ int main(int argc, char** argv) {
                      },
                      [] {}});
     steps.push_back({"end panel",
-                     [&settled] {
+                     [&settled, &failure] {
                          GameScene* battle = find<GameScene>();
                          BattleEndLayer* panel = battle ? battle->getBattleEndLayer() : nullptr;
+                         if (panel && !panel->isWin()) failure = "the battle of 1001 was lost";
                          // The stars land one after the other.
                          return settled(panel && panel->isWin() && panel->getNextMenu(), 64 * 3);
                      },
@@ -315,7 +321,10 @@ int main(int argc, char** argv) {
                          tapNode(find<ChooseItem>([](ChooseItem* i) { return i->getTowerId() == 1021; })->getButton());
                      }});
     steps.push_back({"the next level's tower chosen",
-                     [&settled] { return settled(find<ChooseLayer>()->getChosen()->count() == 1, 10); },
+                     [&settled] {
+                         ChooseLayer* choose = find<ChooseLayer>();
+                         return settled(choose && choose->getChosen()->count() == 1, 10);
+                     },
                      [] { tapNode(find<ChooseLayer>()->getStartButton()); }});
     steps.push_back({"the battle of 1002",
                      [&settled] {
@@ -343,7 +352,7 @@ int main(int argc, char** argv) {
             wait = 0;
             break;  // one action per frame
         }
-        return next < steps.size() && frame < kFrameLimit;
+        return failure.empty() && next < steps.size() && frame < kFrameLimit;
     };
     ccInstallDesktopPlatform(options);
 
@@ -355,6 +364,7 @@ int main(int argc, char** argv) {
     server.stop();
 
     bool ok = rc == 0;
+    if (!failure.empty()) std::fprintf(stderr, "window journey: %s\n", failure.c_str());
     if (next < steps.size()) {
         std::fprintf(stderr, "window journey: stopped before \"%s\"\n", steps[next].name.c_str());
         ok = false;
