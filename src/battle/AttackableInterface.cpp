@@ -3,6 +3,7 @@
 #include "BattleRandom.h"
 #include "CCArmature.h"
 #include "CCProgressTimer.h"
+#include "GameScene.h"
 
 USING_NS_CC;
 
@@ -76,6 +77,16 @@ void AttackableInterface::showHitEffect(CCArmature*) {}
 
 void AttackableInterface::removeStatusEffect() {}
 
+void AttackableInterface::toggleLock(GameScene* scene) {
+    if (scene->getLockedTarget() == this) {
+        scene->unlockTarget(this);
+        showLockMark(false);
+    } else {
+        scene->lockTarget(this);
+        showLockMark(true);
+    }
+}
+
 void AttackableInterface::showLockMark(bool show) {
     if (m_lockMark) {
         if (m_lockMark->getAnimation()->isPlaying()) m_lockMark->getAnimation()->stop();
@@ -100,6 +111,12 @@ void AttackableInterface::setBloodBarPosition(const CCPoint& position) {
     if (m_bloodBarBack) m_bloodBarBack->setPosition(position);
     if (m_bloodBarMiddle) m_bloodBarMiddle->setPosition(position);
     if (m_bloodBar) m_bloodBar->setPosition(position);
+}
+
+void AttackableInterface::hideBloodBar() {
+    if (m_bloodBarBack) m_bloodBarBack->setVisible(false);
+    if (m_bloodBar) m_bloodBar->setVisible(false);
+    if (m_bloodBarMiddle) m_bloodBarMiddle->setVisible(false);
 }
 
 void AttackableInterface::updateBloodBar() {

@@ -10,6 +10,8 @@ class CCProgressTimer;
 class CCSprite;
 }  // namespace cc
 
+class GameScene;
+
 class AttackableInterface : public cc::CCNode {
 public:
     // Kinds of target.
@@ -79,6 +81,11 @@ protected:
 
     // Moves the three health-bar nodes.
     void setBloodBarPosition(const cc::CCPoint& position);
+    // Hides the three health-bar nodes (at the death).
+    void hideBloodBar();
+    // The lock touch: unlocks this target when it is the scene's locked one, locks it
+    // otherwise, and drops or puts on the lock mark to match.
+    void toggleLock(GameScene* scene);
 
 public:
     // Read access for the battle code and tests.

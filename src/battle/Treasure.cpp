@@ -130,13 +130,7 @@ bool Treasure::ccTouchBegan(CCTouch* touch, CCEvent* /*event*/) {
     CCRect square(p.x - kTouchSize / 2, p.y - kTouchSize / 2, kTouchSize, kTouchSize);
     if (!square.containsPoint(touch->getLocation())) return false;
     if (!m_scene) return true;
-    if (m_scene->getLockedTarget() == this) {
-        m_scene->unlockTarget(this);
-        showLockMark(false);
-    } else {
-        m_scene->lockTarget(this);
-        showLockMark(true);
-    }
+    toggleLock(m_scene);
     return true;
 }
 
@@ -174,9 +168,7 @@ void Treasure::die() {
     addChild(m_deathArmature, kArmatureZ);
 
     if (m_displaySprite) m_displaySprite->setVisible(false);
-    if (m_bloodBarBack) m_bloodBarBack->setVisible(false);
-    if (m_bloodBar) m_bloodBar->setVisible(false);
-    if (m_bloodBarMiddle) m_bloodBarMiddle->setVisible(false);
+    hideBloodBar();
 
     if (m_scene) m_scene->showGoldEffect(getPosition(), m_commission);
     removeStatusEffect();

@@ -45,15 +45,29 @@ inline Difficult* difficulty(int hp, float factor = 1.0f) {
     return row;
 }
 
-// Every battle-end panel in the tree under the node.
-inline int countBattleEndLayers(cc::CCNode* root) {
+// Every node of type T in the tree under the node.
+template <class T>
+inline int countNodes(cc::CCNode* root) {
     int count = 0;
     cc::TestHooks::forEachNode(
         root, [](cc::CCNode* node, void* ctx) {
-            if (dynamic_cast<BattleEndLayer*>(node)) ++*static_cast<int*>(ctx);
+            if (dynamic_cast<T*>(node)) ++*static_cast<int*>(ctx);
         },
         &count);
     return count;
+}
+
+// Every battle-end panel in the tree under the node.
+inline int countBattleEndLayers(cc::CCNode* root) { return countNodes<BattleEndLayer>(root); }
+
+// Steps single frames until the condition holds; the number of frames stepped, or -1.
+template <class Condition>
+inline int stepUntil(Condition condition, int maxFrames, float dt = 1.0f / 64) {
+    for (int frame = 1; frame <= maxFrames; ++frame) {
+        cc::TestHooks::step(dt, 1);
+        if (condition()) return frame;
+    }
+    return -1;
 }
 
 class BattleSceneTest : public EngineTest {
@@ -78,14 +92,5 @@ protected:
         if (!scene) return nullptr;
         cc::CCDirector::sharedDirector()->runWithScene(scene);
         return static_cast<GameScene*>(scene->getChildren()->objectAtIndex(0));
-    }
-    // Steps single frames until the condition holds; the number of frames stepped, or -1.
-    template <class Condition>
-    int stepUntil(Condition condition, int maxFrames, float dt = 1.0f / 64) {
-        for (int frame = 1; frame <= maxFrames; ++frame) {
-            cc::TestHooks::step(dt, 1);
-            if (condition()) return frame;
-        }
-        return -1;
     }
 };

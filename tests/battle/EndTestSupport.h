@@ -7,20 +7,16 @@
 #include <stdlib.h>
 
 #include <string>
-#include <vector>
 
 #include "BattleSceneSupport.h"
+#include "LevelStoreTest.h"
 #include "Enemy.h"
 #include "TangSeng.h"
 #include "DownLoadManager.h"
 #include "GameServerApi.h"
 #include "NetTestKit.h"
-#include "PTBigLevel.h"
-#include "PTLevelManager.h"
-#include "PTLittleLevel.h"
 #include "ProgressStore.h"
 #include "ThreadBase.h"
-#include <sqlite3.h>
 
 namespace endtest {
 
@@ -46,23 +42,14 @@ inline void tap(const cc::CCPoint& p) { cc::TestHooks::tap(p.x, p.y); }
 
 }  // namespace endtest
 
-class EndTest : public EngineTest {
+class EndTest : public LevelStoreTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         loadBattleGame(fixtureSet());
         BattleRandom::seed(1);
         srand(1);
-        if (baseDir().empty()) baseDir() = cc::CCFileUtils::sharedFileUtils()->getWritablePath();
-        std::string tmpl = baseDir() + "case-XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        ASSERT_NE(nullptr, mkdtemp(buf.data()));
-        dir = std::string(buf.data()) + "/";
-        cc::CCFileUtils::sharedFileUtils()->setWritablePath(dir);
-        cc::CCUserDefault::purgeSharedUserDefault();
-        gm = GameManager::sharedGameManager();
-        gm->setWritablePath(dir);
+        ASSERT_NO_FATAL_FAILURE(enterFreshDir());
         gm->setDifficulty(1);
         gm->setUnlockedDifficulty(1);
         ProgressStore::sharedProgressStore()->firstRunSetUp();
@@ -85,11 +72,6 @@ protected:
     // The fixture set whose catalogue the program loads (once per program).
     virtual const char* fixtureSet() const { return "end"; }
 
-    static std::string& baseDir() {
-        static std::string base;
-        return base;
-    }
-
     static void useServerPort(int port) {
         GameServerSettings s;
         s.host = "127.0.0.1";
@@ -108,50 +90,6 @@ protected:
         cc::CCUserDefault::sharedUserDefault()->flush();
     }
 
-    static void clearChosenTowers() {
-        PTLevelManager* levels = PTLevelManager::sharedPTLevelManager();
-        for (int b = 0; b < levels->getBigLevelCount(); ++b) {
-            PTBigLevel* big = levels->getBigLevel(b);
-            for (int i = 0; i < big->getLittleLevelCount(); ++i) big->getLittleLevel(i)->removeAllChosenTowers();
-        }
-    }
-
-    static PTLittleLevel* littleLevel(int levelId) {
-        PTBigLevel* big = PTLevelManager::sharedPTLevelManager()->findBigLevel(levelId / 1000);
-        return big ? big->findLittleLevel(levelId) : nullptr;
-    }
-
-    std::string dbPath() const { return dir + "star.db"; }
-
-    bool sql(const std::string& text) const {
-        sqlite3* db = nullptr;
-        bool ok = sqlite3_open(dbPath().c_str(), &db) == SQLITE_OK &&
-                  sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        return ok;
-    }
-
-    // One star count of star.db as text ("<none>" without the row, "<error>" on failure).
-    std::string row(int difficulty, int levelId) const {
-        sqlite3* db = nullptr;
-        std::string result = "<error>";
-        std::string text = "SELECT starCount FROM star" + std::to_string(difficulty) +
-                           " WHERE levelID = " + std::to_string(levelId);
-        if (sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, text.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-                int rc = sqlite3_step(stmt);
-                if (rc == SQLITE_ROW) result = std::to_string(sqlite3_column_int(stmt, 0));
-                if (rc == SQLITE_DONE) result = "<none>";
-            }
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return result;
-    }
-
-    static cc::CCUserDefault* defaults() { return cc::CCUserDefault::sharedUserDefault(); }
-
     // Runs a battle of the level (with tower 101 chosen when none is); null when it cannot be
     // set up.
     GameScene* startBattle(int levelId, int hp) {
@@ -166,16 +104,6 @@ protected:
             cc::CCDirector::sharedDirector()->runWithScene(scene);
         }
         return static_cast<GameScene*>(scene->getChildren()->objectAtIndex(0));
-    }
-
-    // Steps single frames until the condition holds; the number of frames stepped, or -1.
-    template <class Condition>
-    static int stepUntil(Condition condition, int maxFrames, float dt = 1.0f / 64) {
-        for (int frame = 1; frame <= maxFrames; ++frame) {
-            cc::TestHooks::step(dt, 1);
-            if (condition()) return frame;
-        }
-        return -1;
     }
 
     // Steps until the level's one enemy is on the field; null when it never comes.
@@ -201,18 +129,4 @@ protected:
         if (!scene || !scene->getChildren() || scene->getChildren()->count() == 0) return nullptr;
         return dynamic_cast<T*>(static_cast<cc::CCNode*>(scene->getChildren()->objectAtIndex(0)));
     }
-
-    template <class T>
-    static int countNodes(cc::CCNode* root) {
-        int count = 0;
-        cc::TestHooks::forEachNode(
-            root, [](cc::CCNode* node, void* ctx) {
-                if (dynamic_cast<T*>(node)) ++*static_cast<int*>(ctx);
-            },
-            &count);
-        return count;
-    }
-
-    std::string dir;
-    GameManager* gm = nullptr;
 };

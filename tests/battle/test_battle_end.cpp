@@ -51,6 +51,23 @@ protected:
         holder->addChild(panel, 13);
         return panel;
     }
+    // Level 1005 as the progress level, its battle started with 10 hit points and won with
+    // `hpLeft` of them left, stepped by `dt`.
+    void winAtTheProgressLevel(int hpLeft, GameScene** scene, float dt = 1.0f / 64) {
+        setProgress(1005);
+        *scene = startBattle(1005, 10);
+        ASSERT_NE(nullptr, *scene);
+        ASSERT_GT(winWithHp(*scene, hpLeft, dt), 0);
+    }
+    // A battle of level 1005 started with one hit point and lost by one hit on the figure once
+    // the enemy is on the field.
+    void loseOneHpBattle(GameScene** scene) {
+        *scene = startBattle(1005, 1);
+        ASSERT_NE(nullptr, *scene);
+        ASSERT_NE(nullptr, waitForEnemy(*scene));
+        (*scene)->hurtTangSeng();
+        ASSERT_GT(stepUntil([&] { return (*scene)->isBattleEnded(); }, 10), 0);
+    }
     // Presses a button, then lets the scene switch happen.
     static void press(const CCPoint& p) {
         tap(p);
@@ -253,10 +270,8 @@ TEST_F(BattleEndTest, AReplayWithFewerStarsOverwritesTheRowAndUploadsFivePoints)
 TEST_F(BattleEndTest, AWinOfTheProgressLevelUploadsItsPoints) {
     nettest::RawHttpPeer peer(nettest::httpReply("200 OK", "{\"code\":\"0\"}"));
     useServerPort(peer.port());
-    setProgress(1005);
-    GameScene* scene = startBattle(1005, 10);
-    ASSERT_NE(nullptr, scene);
-    ASSERT_GT(winWithHp(scene, 8), 0);
+    GameScene* scene = nullptr;
+    ASSERT_NO_FATAL_FAILURE(winAtTheProgressLevel(8, &scene));
     ASSERT_NE(nullptr, scene->getBattleEndLayer());
     EXPECT_EQ(2, scene->getBattleEndLayer()->getStars());
     EXPECT_EQ(8, gm->getUpdateIntegral());
@@ -294,11 +309,8 @@ TEST_F(BattleEndTest, ADefeatSavesNothingUploadsNothingAndShowsARedZero) {
     int integral = gm->getUpdateIntegral();
     const std::string before = fileBytes(dbPath());
     ASSERT_FALSE(before.empty());
-    GameScene* scene = startBattle(1005, 1);
-    ASSERT_NE(nullptr, scene);
-    ASSERT_NE(nullptr, waitForEnemy(scene));
-    scene->hurtTangSeng();
-    ASSERT_GT(stepUntil([&] { return scene->isBattleEnded(); }, 10), 0);
+    GameScene* scene = nullptr;
+    ASSERT_NO_FATAL_FAILURE(loseOneHpBattle(&scene));
     BattleEndLayer* panel = scene->getBattleEndLayer();
     ASSERT_NE(nullptr, panel);
     EXPECT_FALSE(panel->isWin());
@@ -327,11 +339,8 @@ TEST_F(BattleEndTest, ADefeatSavesNothingUploadsNothingAndShowsARedZero) {
 
 TEST_F(BattleEndTest, ThePanelsRestartReplaysTheBattle) {
     setProgress(1005);
-    GameScene* scene = startBattle(1005, 1);
-    ASSERT_NE(nullptr, scene);
-    ASSERT_NE(nullptr, waitForEnemy(scene));
-    scene->hurtTangSeng();
-    ASSERT_GT(stepUntil([&] { return scene->isBattleEnded(); }, 10), 0);
+    GameScene* scene = nullptr;
+    ASSERT_NO_FATAL_FAILURE(loseOneHpBattle(&scene));
     int musicStarts = SimpleAudioEngine::countCalls("playBackgroundMusic");
     tap(kLossRestart);
     // The replay from the panel runs without music.
@@ -382,10 +391,8 @@ TEST_F(BattleEndTest, ATreasureDestroyedUnderThePanelIsBackAfterItsRestart) {
 
 // Touches under the panel reach nothing: not the field, the tool bar or the treasure.
 TEST_F(BattleEndTest, ThePanelTakesEveryTouchOutsideItsButtons) {
-    setProgress(1005);
-    GameScene* scene = startBattle(1005, 10);
-    ASSERT_NE(nullptr, scene);
-    ASSERT_GT(winWithHp(scene, 10), 0);
+    GameScene* scene = nullptr;
+    ASSERT_NO_FATAL_FAILURE(winAtTheProgressLevel(10, &scene));
     tap(kFreeTile);
     tap(kTreasureCentre);
     tap(kPauseButton);
@@ -402,10 +409,8 @@ TEST_F(BattleEndTest, ThePanelTakesEveryTouchOutsideItsButtons) {
 // (the 15th, 27th and 40th); the burst comes when the last earned star lands. The score
 // reaches its points after points / 10 s and never goes past them.
 TEST_F(BattleEndTest, StarsLandOneAfterAnotherAndTheScoreCountsUp) {
-    setProgress(1005);
-    GameScene* scene = startBattle(1005, 10);
-    ASSERT_NE(nullptr, scene);
-    ASSERT_GT(winWithHp(scene, 10), 0);
+    GameScene* scene = nullptr;
+    ASSERT_NO_FATAL_FAILURE(winAtTheProgressLevel(10, &scene));
     BattleEndLayer* panel = scene->getBattleEndLayer();
     ASSERT_NE(nullptr, panel);
     ASSERT_EQ(3, panel->getStars());
@@ -450,10 +455,8 @@ TEST_F(BattleEndTest, StarsLandOneAfterAnotherAndTheScoreCountsUp) {
 }
 
 TEST_F(BattleEndTest, TwoStarsBurstWhenTheSecondLands) {
-    setProgress(1005);
-    GameScene* scene = startBattle(1005, 10);
-    ASSERT_NE(nullptr, scene);
-    ASSERT_GT(winWithHp(scene, 9), 0);
+    GameScene* scene = nullptr;
+    ASSERT_NO_FATAL_FAILURE(winAtTheProgressLevel(9, &scene));
     BattleEndLayer* panel = scene->getBattleEndLayer();
     ASSERT_EQ(2, panel->getStars());
     ASSERT_EQ(2u, panel->getStarItems().size());
@@ -463,10 +466,8 @@ TEST_F(BattleEndTest, TwoStarsBurstWhenTheSecondLands) {
 }
 
 TEST_F(BattleEndTest, StarsAtSixtyFramesASecond) {
-    setProgress(1005);
-    GameScene* scene = startBattle(1005, 10);
-    ASSERT_NE(nullptr, scene);
-    ASSERT_GT(winWithHp(scene, 10, 1.0f / 60), 0);
+    GameScene* scene = nullptr;
+    ASSERT_NO_FATAL_FAILURE(winAtTheProgressLevel(10, &scene, 1.0f / 60));
     BattleEndLayer* panel = scene->getBattleEndLayer();
     ASSERT_EQ(3u, panel->getStarItems().size());
     StarItem* third = panel->getStarItems()[2];
@@ -479,10 +480,8 @@ TEST_F(BattleEndTest, StarsAtSixtyFramesASecond) {
 
 // The panel goes with its scene.
 TEST_F(BattleEndTest, NothingOfThePanelOutlivesItsScene) {
-    setProgress(1005);
-    GameScene* scene = startBattle(1005, 10);
-    ASSERT_NE(nullptr, scene);
-    ASSERT_GT(winWithHp(scene, 10), 0);
+    GameScene* scene = nullptr;
+    ASSERT_NO_FATAL_FAILURE(winAtTheProgressLevel(10, &scene));
     TestHooks::step(1.0f / 64, 10);
     press(kWinReturn);
     TestHooks::step(1.0f / 64, 2);

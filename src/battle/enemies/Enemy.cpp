@@ -380,9 +380,7 @@ void Enemy::checkStalledDeath() {
 
 void Enemy::die() {
     showLockMark(false);
-    if (m_bloodBarBack) m_bloodBarBack->setVisible(false);
-    if (m_bloodBar) m_bloodBar->setVisible(false);
-    if (m_bloodBarMiddle) m_bloodBarMiddle->setVisible(false);
+    hideBloodBar();
     if (m_scene) m_scene->showGoldEffect(getPosition(), m_reward);
     removeStatusEffect();
 }
@@ -418,13 +416,7 @@ bool Enemy::ccTouchBegan(CCTouch* touch, CCEvent*) {
     CCRect box = CCRectMake(p.x - s.width / 2 - 15, p.y - s.height / 2 - 15, s.width + 30, s.height + 30);
     if (!box.containsPoint(location)) return false;
     if (!m_scene) return true;
-    if (m_scene->getLockedTarget() == this) {
-        m_scene->unlockTarget(this);
-        showLockMark(false);
-    } else {
-        m_scene->lockTarget(this);
-        showLockMark(true);
-    }
+    toggleLock(m_scene);
     return true;
 }
 

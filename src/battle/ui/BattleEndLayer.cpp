@@ -16,6 +16,7 @@
 #include "ProgressStore.h"
 #include "SimpleAudioEngine.h"
 #include "StarItem.h"
+#include "UiNodes.h"
 
 USING_NS_CC;
 using CocosDenshion::SimpleAudioEngine;
@@ -70,21 +71,11 @@ BattleEndLayer* BattleEndLayer::create(bool win, int levelId, int stars, int poi
 }
 
 CCSprite* BattleEndLayer::addPicture(const char* file, const CCPoint& position, float scaleX, float scaleY) {
-    CCSprite* sprite = CCSprite::create(file);
-    sprite->setPosition(position);
-    sprite->setScaleX(scaleX);
-    sprite->setScaleY(scaleY);
-    addChild(sprite);
-    return sprite;
+    return UiNodes::addPicture(this, file, position, scaleX, scaleY);
 }
 
 CCMenu* BattleEndLayer::addButton(const char* picture, const CCPoint& position, SEL_MenuHandler handler) {
-    CCMenuItemImage* item = CCMenuItemImage::create(picture, picture, this, handler);
-    item->setScale(kScale);
-    CCMenu* menu = CCMenu::create(item, NULL);
-    menu->setPosition(position);
-    addChild(menu);
-    return menu;
+    return UiNodes::addButton(this, picture, picture, kScale, position, this, handler);
 }
 
 bool BattleEndLayer::init() {

@@ -4,6 +4,7 @@
 #include "GameScene.h"
 #include "LittlelevelScene.h"
 #include "PTMap.h"
+#include "UiNodes.h"
 
 USING_NS_CC;
 
@@ -41,12 +42,8 @@ PauseChooseLayer::PauseChooseLayer()
 
 CCMenu* PauseChooseLayer::addButton(const char* picture, const CCPoint& position, SEL_MenuHandler handler,
                                     CCMenuItemImage** item) {
-    *item = CCMenuItemImage::create(picture, picture, this, handler);
-    (*item)->setScale(kButtonScale);
+    CCMenu* menu = UiNodes::addButton(this, picture, picture, kButtonScale, position, this, handler, item);
     (*item)->setOpacity(0);
-    CCMenu* menu = CCMenu::create(*item, NULL);
-    menu->setPosition(position);
-    addChild(menu);
     return menu;
 }
 

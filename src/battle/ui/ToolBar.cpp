@@ -7,6 +7,7 @@
 #include "CCLabelAtlas.h"
 #include "GameManager.h"
 #include "GameScene.h"
+#include "UiNodes.h"
 
 USING_NS_CC;
 
@@ -48,12 +49,7 @@ CCLabelAtlas* ToolBar::addDigits(const CCPoint& position, const CCPoint& anchor)
 }
 
 CCSprite* ToolBar::addPicture(const char* file, const CCPoint& position, float scaleX, float scaleY) {
-    CCSprite* sprite = CCSprite::create(file);
-    sprite->setScaleX(scaleX);
-    sprite->setScaleY(scaleY);
-    sprite->setPosition(position);
-    addChild(sprite);
-    return sprite;
+    return UiNodes::addPicture(this, file, position, scaleX, scaleY);
 }
 
 bool ToolBar::init() {
@@ -94,12 +90,7 @@ bool ToolBar::init() {
 
 CCMenu* ToolBar::addButton(const char* normal, const char* selected, float scale, const CCPoint& position,
                            SEL_MenuHandler handler) {
-    CCMenuItemImage* item = CCMenuItemImage::create(normal, selected, this, handler);
-    item->setScale(scale);
-    CCMenu* menu = CCMenu::create(item, NULL);
-    menu->setPosition(position);
-    addChild(menu);
-    return menu;
+    return UiNodes::addButton(this, normal, selected, scale, position, this, handler);
 }
 
 GameScene* ToolBar::gameScene() const { return dynamic_cast<GameScene*>(getParent()); }

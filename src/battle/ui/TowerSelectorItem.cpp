@@ -4,15 +4,12 @@
 
 #include "GameManager.h"
 #include "GameScene.h"
+#include "MenuPriceTag.h"
 #include "TowerLevel.h"
 #include "TowerLevelManager.h"
 #include "TowerSelectorItemLayer.h"
 
 USING_NS_CC;
-
-namespace {
-const float kJumpHeightY = 170.0f;
-}
 
 TowerSelectorItem::TowerSelectorItem()
     : m_towerKey(0), m_index(0), m_ownerLayer(NULL), m_timer(0.0f), m_button(NULL), m_menu(NULL),
@@ -44,17 +41,8 @@ bool TowerSelectorItem::init() {
     m_menu = CCMenu::create(m_button, NULL);
     addChild(m_menu);
 
-    m_goldIcon = CCSprite::create("UI/toolBar/PicTXMapUIGold1.png");
-    m_goldIcon->setPosition(ccp(915, 755));
-    m_goldIcon->setOpacity(0);
-    addChild(m_goldIcon);
-
-    m_priceLabel = CCLabelAtlas::create("", "UI/toolBar/UINumber.png", 27, 33, '0');
-    m_priceLabel->setAnchorPoint(ccp(0, 0.5f));
-    m_priceLabel->setPosition(ccp(940, 745));
-    m_priceLabel->setColor(ccc3(255, 255, 0));
-    m_priceLabel->setOpacity(0);
-    addChild(m_priceLabel);
+    m_goldIcon = MenuPriceTag::addGoldIcon(this);
+    m_priceLabel = MenuPriceTag::addPriceLabel(this, "");
     return true;
 }
 
@@ -67,11 +55,7 @@ int TowerSelectorItem::getPrice() {
     return row ? row->getTowerCommission() : 0;
 }
 
-void TowerSelectorItem::updatePrice() {
-    char text[32];
-    snprintf(text, sizeof(text), "%d", getPrice());
-    m_priceLabel->setString(text);
-}
+void TowerSelectorItem::updatePrice() { MenuPriceTag::setPrice(m_priceLabel, getPrice()); }
 
 void TowerSelectorItem::show() {
     setVisible(true);
@@ -86,11 +70,7 @@ void TowerSelectorItem::show() {
 void TowerSelectorItem::hide() {
     m_timer = 0.0f;
     setVisible(false);
-    // A jump still under way would carry the hidden button back up.
-    stopAllActions();
-    m_goldIcon->stopAllActions();
-    m_priceLabel->stopAllActions();
-    setPosition(ccp(getPositionX(), 0));
+    MenuPriceTag::stopJump(this, m_goldIcon, m_priceLabel);
     unscheduleUpdate();
 }
 
@@ -115,17 +95,10 @@ void TowerSelectorItem::update(float dt) {
 }
 
 void TowerSelectorItem::jumpIn() {
-    CCFiniteTimeAction* jump = CCJumpTo::create(0.3f, ccp(getPositionX(), kJumpHeightY), 100.0f, 1);
-    CCFiniteTimeAction* fade =
-        CCSequence::create(CCDelayTime::create(0.1f),
-                           CCCallFunc::create(this, callfunc_selector(TowerSelectorItem::fadeInPrice)), NULL);
-    runAction(CCSpawn::create(jump, fade, NULL));
+    MenuPriceTag::jumpIn(this, CCCallFunc::create(this, callfunc_selector(TowerSelectorItem::fadeInPrice)));
 }
 
-void TowerSelectorItem::fadeInPrice() {
-    m_goldIcon->runAction(CCFadeIn::create(0.2f));
-    m_priceLabel->runAction(CCFadeIn::create(0.2f));
-}
+void TowerSelectorItem::fadeInPrice() { MenuPriceTag::fadeIn(m_goldIcon, m_priceLabel); }
 
 void TowerSelectorItem::onPressed(CCObject* sender) {
     GameManager::sharedGameManager()->playSelectEffect();

@@ -1,9 +1,8 @@
 #include "TowerUpgradeItem.h"
 
-#include <cstdio>
-
 #include "GameManager.h"
 #include "GameScene.h"
+#include "MenuPriceTag.h"
 #include "PTMap.h"
 #include "PTMapManager.h"
 #include "Tower.h"
@@ -52,28 +51,14 @@ bool TowerUpgradeItem::init() {
         m_maxLevelSign->setVisible(false);
         addChild(m_maxLevelSign);
     }
-    m_goldIcon = CCSprite::create("UI/toolBar/PicTXMapUIGold1.png");
-    m_goldIcon->setPosition(ccp(915, 755));
-    m_goldIcon->setOpacity(0);
-    addChild(m_goldIcon);
-    m_priceLabel = CCLabelAtlas::create("1", "UI/toolBar/UINumber.png", 27, 33, '0');
-    m_priceLabel->setAnchorPoint(ccp(0, 0.5f));
-    m_priceLabel->setPosition(ccp(940, 745));
-    m_priceLabel->setColor(ccc3(255, 255, 0));
-    m_priceLabel->setOpacity(0);
-    addChild(m_priceLabel);
+    m_goldIcon = MenuPriceTag::addGoldIcon(this);
+    m_priceLabel = MenuPriceTag::addPriceLabel(this, "1");
     return true;
 }
 
 namespace {
 TowerLevel* findRow(int towerType, int level) {
     return TowerLevelManager::sharedTowerLevelManager()->findTowerLevel(towerType, level);
-}
-
-void setPrice(CCLabelAtlas* label, int price) {
-    char text[32];
-    snprintf(text, sizeof(text), "%d", price);
-    label->setString(text);
 }
 } // namespace
 
@@ -82,11 +67,11 @@ void TowerUpgradeItem::showForTower(Tower* t) {
     setVisible(true);
     if (m_sell) {
         TowerLevel* row = findRow(m_towerType, m_level);
-        setPrice(m_priceLabel, row ? row->getTowerSellCommission() : 0);
+        MenuPriceTag::setPrice(m_priceLabel, row ? row->getTowerSellCommission() : 0);
     } else if (t && t->canUpgrade()) {
         TowerLevel* row = findRow(m_towerType, m_level + 1);
         int price = row ? row->getTowerCommission() : 0;
-        setPrice(m_priceLabel, price);
+        MenuPriceTag::setPrice(m_priceLabel, price);
         m_button->setEnabled(row && m_scene && m_scene->isGoldEnough(price));
     } else {
         m_maxLevelSign->setVisible(true);
@@ -102,13 +87,9 @@ void TowerUpgradeItem::hide() {
         m_button->setVisible(true);
     }
     m_timer = 0.0f;
-    // A jump still under way would carry the hidden button back up.
-    stopAllActions();
-    m_goldIcon->stopAllActions();
-    m_priceLabel->stopAllActions();
+    MenuPriceTag::stopJump(this, m_goldIcon, m_priceLabel);
     m_priceLabel->setOpacity(0);
     m_goldIcon->setOpacity(0);
-    setPosition(ccp(getPositionX(), 0));
     m_tower = NULL;
     unscheduleUpdate();
 }
@@ -135,17 +116,10 @@ void TowerUpgradeItem::update(float dt) {
 }
 
 void TowerUpgradeItem::jumpIn() {
-    CCFiniteTimeAction* jump = CCJumpTo::create(0.3f, ccp(getPositionX(), 170), 100.0f, 1);
-    CCFiniteTimeAction* fade =
-        CCSequence::create(CCDelayTime::create(0.1f),
-                           CCCallFunc::create(this, callfunc_selector(TowerUpgradeItem::fadeInPrice)), NULL);
-    runAction(CCSpawn::create(jump, fade, NULL));
+    MenuPriceTag::jumpIn(this, CCCallFunc::create(this, callfunc_selector(TowerUpgradeItem::fadeInPrice)));
 }
 
-void TowerUpgradeItem::fadeInPrice() {
-    m_goldIcon->runAction(CCFadeIn::create(0.2f));
-    m_priceLabel->runAction(CCFadeIn::create(0.2f));
-}
+void TowerUpgradeItem::fadeInPrice() { MenuPriceTag::fadeIn(m_goldIcon, m_priceLabel); }
 
 void TowerUpgradeItem::hideMenus() {
     if (!m_scene)
