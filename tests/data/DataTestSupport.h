@@ -7,6 +7,7 @@
 
 #include "BulletLevelManager.h"
 #include "GameManager.h"
+#include "PTMapManager.h"
 #include "TestSupport.h"
 
 inline std::string dataFixture(const std::string& relative) {
@@ -52,3 +53,17 @@ inline GameManager* loadFixtureGame() {
     }
     return gm;
 }
+
+// A case over the fixture game whose maps are read with the fixture maps as the resource root.
+class FixtureMapTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        loadFixtureGame();
+    }
+    // Loads (or fetches) a level's map.
+    PTMap* map(int levelId) {
+        ResourceRootGuard root(dataFixture("gm/"));
+        return PTMapManager::sharedPTMapManager()->getMap(levelId);
+    }
+};

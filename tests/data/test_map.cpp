@@ -18,18 +18,7 @@ bool sameRect(const CCRect& a, const CCRect& b) { return a.equals(b); }
 
 }  // namespace
 
-class MapTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        loadFixtureGame();
-    }
-    // Loads (or fetches) a level's map with the fixture maps as the resource root.
-    PTMap* map(int levelId) {
-        ResourceRootGuard root(dataFixture("gm/"));
-        return PTMapManager::sharedPTMapManager()->getMap(levelId);
-    }
-};
+using MapTest = FixtureMapTest;
 
 TEST_F(MapTest, GridCellsAreListedColumnByColumnFromTheTopRow) {
     PTMap* m = map(1001);

@@ -19,17 +19,7 @@ PTMapTileObject* routeCell(CCArray* route, unsigned int index) {
 
 }  // namespace
 
-class MapMendTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        loadFixtureGame();
-    }
-    PTMap* map(int levelId) {
-        ResourceRootGuard root(dataFixture("gm/"));
-        return PTMapManager::sharedPTMapManager()->getMap(levelId);
-    }
-};
+using MapMendTest = FixtureMapTest;
 
 // The start names only its pair 2 under an amount of 2, the path only its pair 1 under
 // an amount of 4: each keeps the one pair it has, and no route reads a missing pair as
