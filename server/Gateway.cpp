@@ -259,12 +259,12 @@ Gateway::Gateway(const ServerConfig& config, Store& store, std::function<int64_t
     }
 }
 
-size_t Gateway::sessionCount() {
-    int64_t n = m_store.sessionCount();
+size_t Gateway::sessionCount(bool anonymousOnly) {
+    int64_t n = m_store.sessionCount(anonymousOnly);
     return n < 0 ? 0 : static_cast<size_t>(n);
 }
 
-GatewayReply Gateway::handle(const std::string& rawQuery) {
+GatewayReply Gateway::handle(const std::string& rawQuery, const std::string& clientAddress) {
     std::map<std::string, std::string> params;
     if (!parseQuery(rawQuery, params)) {
         return error(400, "bad request", "");
@@ -320,7 +320,7 @@ GatewayReply Gateway::handle(const std::string& rawQuery) {
     }
 
     if (method == kSessionMethod) {
-        return session(params);
+        return session(params, clientAddress);
     }
     if (!get("session_key", sessionKey) || !touchSession(sessionKey, nullptr)) {
         return error(403, "unknown session", method);
@@ -347,7 +347,7 @@ bool Gateway::touchSession(const std::string& key, std::string* account) {
     return m_store.touchSession(sha256HexOf(key), m_clock(), kSessionIdle, account) == Store::SessionResult::Found;
 }
 
-GatewayReply Gateway::session(const std::map<std::string, std::string>& p) {
+GatewayReply Gateway::session(const std::map<std::string, std::string>& p, const std::string& clientAddress) {
     auto uuid = p.find("uuid");
     if (uuid == p.end() || p.find("time") == p.end()) {
         return error(400, "missing parameter", kSessionMethod);
@@ -364,9 +364,9 @@ GatewayReply Gateway::session(const std::map<std::string, std::string>& p) {
         m_store.deleteSession(sha256HexOf(uuid->second));
     }
     if (++m_newSessions % kPruneEvery == 0) {
-        m_store.pruneSessions(now, kSessionIdle, kMaxSessions);
+        m_store.pruneSessions(now, kSessionIdle, m_config.anonymousSessions);
     }
-    if (!m_store.createSession(sha256HexOf(key), now)) {
+    if (!m_store.createSession(sha256HexOf(key), now, clientAddress, m_config.anonymousSessionsPerAddress)) {
         return error(500, "server error", kSessionMethod);
     }
     return ok("{\"uuid\":\"" + key + "\",\"code\":\"0\"}", kSessionMethod,

@@ -33,21 +33,23 @@ class Gateway {
     // clock: seconds since the epoch (the wall clock unless a test sets another).
     Gateway(const ServerConfig& config, Store& store, std::function<int64_t()> clock = nullptr);
 
-    // rawQuery: the text after "?" in the request target, still percent-encoded.
-    GatewayReply handle(const std::string& rawQuery);
+    // rawQuery: the text after "?" in the request target, still percent-encoded; clientAddress:
+    // the peer's address, by which anonymous sessions are counted.
+    GatewayReply handle(const std::string& rawQuery, const std::string& clientAddress = std::string());
 
-    // Sessions known now (for tests).
-    size_t sessionCount();
+    // Sessions known now, all or only those not logged in (for tests).
+    size_t sessionCount(bool anonymousOnly = false);
 
-    // Limits.
+    // Limits. Anonymous sessions (opened with the key and secret every copy of the game carries)
+    // are capped in number, overall and per address (ServerConfig); logged-in sessions are not,
+    // and end only when unused for kSessionIdle.
     static constexpr int64_t kMaxUpload = 1000000;
-    static constexpr int64_t kMaxSessions = 100000;
     static constexpr int64_t kSessionIdle = 30LL * 24 * 3600; // seconds
-    // Expired and surplus sessions are pruned once every this many new sessions.
+    // Expired and surplus anonymous sessions are pruned once every this many new sessions.
     static constexpr unsigned kPruneEvery = 256;
 
   private:
-    GatewayReply session(const std::map<std::string, std::string>& p);
+    GatewayReply session(const std::map<std::string, std::string>& p, const std::string& clientAddress);
     GatewayReply loginState(const std::string& key);
     GatewayReply login(const std::string& key, const std::map<std::string, std::string>& p);
     GatewayReply registration(const std::map<std::string, std::string>& p);

@@ -1,8 +1,8 @@
-// The worker pool of the HTTP server. Every accepted connection holds a worker while it waits
-// for its request, so a fixed pool of N workers is stalled by N idle clients and everyone else
-// waits for their time-outs. This pool keeps its N workers and adds one whenever a connection
-// arrives and none is free, up to a ceiling; idle connections then cost a thread each for at
-// most the keep-alive time-out instead of delaying every other player.
+// The worker pool of the HTTP server. The gate (HttpGate) hands it each request whose head has
+// arrived whole; a worker then reads the body, runs the handler and writes the reply. The pool
+// keeps its N workers and adds one whenever a request arrives and none is free, up to a ceiling,
+// so that a few slow requests (a hash, a commit, a body still coming) do not delay every other
+// player.
 #pragma once
 
 #include <httplib.h>

@@ -63,6 +63,26 @@ bool apply(const std::string& key, const std::string& value, ServerConfig& c, st
             error = "threads must be a number from 1 to 256";
             return false;
         }
+    } else if (key == "head_timeout") {
+        if (!parseInt(value, 1, 600, c.headTimeout)) {
+            error = "head_timeout must be a number of seconds from 1 to 600";
+            return false;
+        }
+    } else if (key == "connections_per_address") {
+        if (!parseInt(value, 1, 100000, c.connectionsPerAddress)) {
+            error = "connections_per_address must be a number from 1 to 100000";
+            return false;
+        }
+    } else if (key == "anonymous_sessions") {
+        if (!parseInt(value, 1, 100000000, c.anonymousSessions)) {
+            error = "anonymous_sessions must be a number from 1 to 100000000";
+            return false;
+        }
+    } else if (key == "anonymous_sessions_per_address") {
+        if (!parseInt(value, 1, 100000000, c.anonymousSessionsPerAddress)) {
+            error = "anonymous_sessions_per_address must be a number from 1 to 100000000";
+            return false;
+        }
     } else if (key == "port_file") {
         c.portFile = value;
     } else {
@@ -100,7 +120,9 @@ bool loadConfigFile(const std::string& path, ServerConfig& config, std::string& 
 const char* usageText() {
     return "usage: tangseng-server [options]\n"
            "  --config FILE             read settings from FILE ([gateway] port, app_key, app_secret;\n"
-           "                            [server] address, data, pbkdf2_iterations, threads)\n"
+           "                            [server] address, data, pbkdf2_iterations, threads,\n"
+           "                            head_timeout, connections_per_address, anonymous_sessions,\n"
+           "                            anonymous_sessions_per_address)\n"
            "  --address ADDR            address to listen on (default 127.0.0.1)\n"
            "  --port N                  port to listen on, 0 for any free port (default 8360)\n"
            "  --data FILE               SQLite store (default tangseng-server.db)\n"
@@ -108,6 +130,13 @@ const char* usageText() {
            "  --app-secret HEX32        app secret the game signs with (prefer the config file)\n"
            "  --pbkdf2-iterations N     PBKDF2 iterations for new password hashes (default 100000)\n"
            "  --threads N               request worker threads (default 8)\n"
+           "  --head-timeout SECONDS    a request head must arrive whole within this time of its\n"
+           "                            first byte (default 10)\n"
+           "  --connections-per-address N\n"
+           "                            open connections one client address may hold (default 32)\n"
+           "  --anonymous-sessions N    sessions not logged in kept at most (default 100000)\n"
+           "  --anonymous-sessions-per-address N\n"
+           "                            of those, kept at most per client address (default 1000)\n"
            "  --port-file FILE          write the bound port to FILE once listening\n"
            "  --quiet                   log nothing but errors\n"
            "  --help                    show this text\n";
@@ -153,6 +182,10 @@ int parseCommandLine(int argc, char** argv, ServerConfig& config, std::string& e
             {"pbkdf2-iterations", "pbkdf2_iterations"},
             {"threads", "threads"},
             {"port-file", "port_file"},
+            {"head-timeout", "head_timeout"},
+            {"connections-per-address", "connections_per_address"},
+            {"anonymous-sessions", "anonymous_sessions"},
+            {"anonymous-sessions-per-address", "anonymous_sessions_per_address"},
         };
         auto it = kKeys.find(name);
         if (it == kKeys.end()) {

@@ -41,8 +41,14 @@ const char* kSchema = "CREATE TABLE IF NOT EXISTS accounts ("
                       "CREATE TABLE IF NOT EXISTS sessions ("
                       "  key_hash TEXT PRIMARY KEY,"
                       "  account TEXT NOT NULL DEFAULT '',"
-                      "  last_used INTEGER NOT NULL);"
+                      "  last_used INTEGER NOT NULL,"
+                      "  address TEXT NOT NULL DEFAULT '');"
                       "CREATE INDEX IF NOT EXISTS sessions_by_last_use ON sessions(last_used);";
+
+// Anonymous sessions by the address that opened them (stores made before the column get it added
+// when opened; their sessions count as opened from no address).
+const char* kAnonymousIndex = "CREATE INDEX IF NOT EXISTS anonymous_sessions_by_address "
+                              "ON sessions(address, last_used) WHERE account = '';";
 
 // Creates the missing directories of a path, each readable by its owner only.
 bool makeDirectories(const std::string& dir, std::string& error) {
@@ -137,13 +143,30 @@ bool Store::open(const std::string& path, std::string& error) {
     }
     sqlite3_busy_timeout(m_db, 5000);
     if (!exec("PRAGMA journal_mode=WAL;") || !exec("PRAGMA synchronous=FULL;") ||
-        !exec("PRAGMA foreign_keys=ON;") || !exec(kSchema)) {
+        !exec("PRAGMA foreign_keys=ON;") || !exec(kSchema) || !addAddressColumn() || !exec(kAnonymousIndex)) {
         error = "cannot prepare the store " + path;
         sqlite3_close(m_db);
         m_db = nullptr;
         return false;
     }
     return true;
+}
+
+bool Store::addAddressColumn() {
+    bool present = false;
+    {
+        Stmt st;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA table_info(sessions)", -1, &st.s, nullptr) != SQLITE_OK) {
+            return false;
+        }
+        while (sqlite3_step(st.s) == SQLITE_ROW) {
+            const unsigned char* name = sqlite3_column_text(st.s, 1);
+            if (name && std::strcmp(reinterpret_cast<const char*>(name), "address") == 0) {
+                present = true;
+            }
+        }
+    }
+    return present || exec("ALTER TABLE sessions ADD COLUMN address TEXT NOT NULL DEFAULT '';");
 }
 
 void Store::close() {
@@ -329,19 +352,51 @@ Store::UploadResult Store::addPoints(const std::string& account, int64_t amount,
     return result;
 }
 
-bool Store::createSession(const std::string& keyHash, int64_t now) {
+bool Store::createSession(const std::string& keyHash, int64_t now, const std::string& address,
+                          int64_t maxPerAddress) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_db) {
         return false;
     }
-    Stmt st;
-    if (sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO sessions(key_hash, account, last_used) VALUES(?, '', ?)",
-                           -1, &st.s, nullptr) != SQLITE_OK) {
+    if (!exec("BEGIN IMMEDIATE;")) {
         return false;
     }
-    sqlite3_bind_text(st.s, 1, keyHash.data(), static_cast<int>(keyHash.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(st.s, 2, now);
-    return sqlite3_step(st.s) == SQLITE_DONE;
+    bool done = false;
+    do {
+        {
+            Stmt st;
+            if (sqlite3_prepare_v2(m_db,
+                                   "INSERT OR REPLACE INTO sessions(key_hash, account, last_used, address) "
+                                   "VALUES(?, '', ?, ?)",
+                                   -1, &st.s, nullptr) != SQLITE_OK) {
+                break;
+            }
+            sqlite3_bind_text(st.s, 1, keyHash.data(), static_cast<int>(keyHash.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st.s, 2, now);
+            sqlite3_bind_text(st.s, 3, address.data(), static_cast<int>(address.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st.s) != SQLITE_DONE) {
+                break;
+            }
+        }
+        // The address's least recently used anonymous sessions beyond its share make room;
+        // logged-in sessions are never counted here.
+        Stmt st;
+        if (sqlite3_prepare_v2(m_db,
+                               "DELETE FROM sessions WHERE rowid IN (SELECT rowid FROM sessions "
+                               "WHERE account = '' AND address = ?1 "
+                               "ORDER BY last_used DESC, rowid DESC LIMIT -1 OFFSET ?2)",
+                               -1, &st.s, nullptr) != SQLITE_OK) {
+            break;
+        }
+        sqlite3_bind_text(st.s, 1, address.data(), static_cast<int>(address.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st.s, 2, maxPerAddress < 1 ? 1 : maxPerAddress);
+        done = sqlite3_step(st.s) == SQLITE_DONE;
+    } while (false);
+    if (done && exec("COMMIT;")) {
+        return true;
+    }
+    exec("ROLLBACK;");
+    return false;
 }
 
 Store::SessionResult Store::touchSession(const std::string& keyHash, int64_t now, int64_t maxIdle,
@@ -395,7 +450,7 @@ bool Store::setSessionAccount(const std::string& keyHash, const std::string& acc
         return false;
     }
     Stmt st;
-    if (sqlite3_prepare_v2(m_db, "UPDATE sessions SET account = ?, last_used = ? WHERE key_hash = ?", -1, &st.s,
+    if (sqlite3_prepare_v2(m_db, "UPDATE sessions SET account = ?, last_used = ?, address = '' WHERE key_hash = ?", -1, &st.s,
                            nullptr) != SQLITE_OK) {
         return false;
     }
@@ -417,7 +472,7 @@ void Store::deleteSession(const std::string& keyHash) {
     }
 }
 
-void Store::pruneSessions(int64_t now, int64_t maxIdle, int64_t maxCount) {
+void Store::pruneSessions(int64_t now, int64_t maxIdle, int64_t maxAnonymous) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_db) {
         return;
@@ -429,24 +484,26 @@ void Store::pruneSessions(int64_t now, int64_t maxIdle, int64_t maxCount) {
             sqlite3_step(st.s);
         }
     }
+    // Only anonymous sessions are pruned by number: a logged-in one ends by its expiry alone.
     Stmt st;
     if (sqlite3_prepare_v2(m_db,
-                           "DELETE FROM sessions WHERE key_hash IN (SELECT key_hash FROM sessions "
-                           "ORDER BY last_used DESC LIMIT -1 OFFSET ?)",
+                           "DELETE FROM sessions WHERE rowid IN (SELECT rowid FROM sessions WHERE account = '' "
+                           "ORDER BY last_used DESC, rowid DESC LIMIT -1 OFFSET ?)",
                            -1, &st.s, nullptr) == SQLITE_OK) {
-        sqlite3_bind_int64(st.s, 1, maxCount);
+        sqlite3_bind_int64(st.s, 1, maxAnonymous < 0 ? 0 : maxAnonymous);
         sqlite3_step(st.s);
     }
 }
 
-int64_t Store::sessionCount() {
+int64_t Store::sessionCount(bool anonymousOnly) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_db) {
         return -1;
     }
     Stmt st;
-    if (sqlite3_prepare_v2(m_db, "SELECT COUNT(*) FROM sessions", -1, &st.s, nullptr) != SQLITE_OK ||
-        sqlite3_step(st.s) != SQLITE_ROW) {
+    const char* sql =
+        anonymousOnly ? "SELECT COUNT(*) FROM sessions WHERE account = ''" : "SELECT COUNT(*) FROM sessions";
+    if (sqlite3_prepare_v2(m_db, sql, -1, &st.s, nullptr) != SQLITE_OK || sqlite3_step(st.s) != SQLITE_ROW) {
         return -1;
     }
     return sqlite3_column_int64(st.s, 0);

@@ -39,22 +39,28 @@ class Store {
     UploadResult addPoints(const std::string& account, int64_t amount, int64_t& total);
 
     // Sessions, by key hash; times in seconds since the epoch.
-    bool createSession(const std::string& keyHash, int64_t now);
+    // A new session is anonymous and remembers the address that opened it (until it logs in); the
+    // address's least recently used anonymous sessions beyond maxPerAddress are deleted with it,
+    // in one transaction.
+    bool createSession(const std::string& keyHash, int64_t now, const std::string& address, int64_t maxPerAddress);
     // Found: the session was used within maxIdle seconds; its last use becomes now (written at
     // most once a minute) and account is its logged-in account ("" when not logged in).
     // An expired session is deleted and Unknown.
     SessionResult touchSession(const std::string& keyHash, int64_t now, int64_t maxIdle, std::string* account);
-    // Marks the session logged in; false when it is unknown.
+    // Marks the session logged in (it no longer counts as its address's); false when it is unknown.
     bool setSessionAccount(const std::string& keyHash, const std::string& account, int64_t now);
     void deleteSession(const std::string& keyHash);
-    // Deletes the sessions idle for more than maxIdle, then the least recently used beyond maxCount.
-    void pruneSessions(int64_t now, int64_t maxIdle, int64_t maxCount);
-    int64_t sessionCount();
+    // Deletes the sessions idle for more than maxIdle, then the least recently used anonymous
+    // sessions beyond maxAnonymous. A logged-in session is never deleted for room.
+    void pruneSessions(int64_t now, int64_t maxIdle, int64_t maxAnonymous);
+    // All sessions, or only those not logged in.
+    int64_t sessionCount(bool anonymousOnly = false);
     // Number of accounts (for tests and the start-up line).
     int64_t accountCount();
 
   private:
     bool exec(const char* sql);
+    bool addAddressColumn();
 
     sqlite3* m_db = nullptr;
     std::mutex m_mutex; // one connection, one writer at a time

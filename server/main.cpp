@@ -1,11 +1,13 @@
 // Tangseng-server: the game server (see Gateway.h and README).
 #include "Gateway.h"
+#include "HttpGate.h"
 #include "HttpWorkers.h"
 #include "ServerConfig.h"
 #include "Store.h"
 
 #include <httplib.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -88,22 +90,23 @@ int main(int argc, char** argv) {
     }
     tsserver::Gateway gateway(config, store);
 
-    httplib::Server server;
-    int threads = config.threads;
-    // Idle clients must not hold the workers everyone needs: the pool grows past its size while
-    // connections wait, and a connection that sends nothing is closed after the keep-alive time-out.
-    server.new_task_queue = [threads] {
-        return new tsserver::ElasticTaskQueue(static_cast<size_t>(threads), tsserver::maxWorkerThreads(threads));
-    };
-    server.set_keep_alive_timeout(2);
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
+    tsserver::RequestServer server;
     server.set_payload_max_length(64 * 1024);
+
+    // Hostile clients: every head is read by the gate within fixed bounds before a worker sees it,
+    // and one address holds only a few connections. The pool grows past its size while requests
+    // wait for a worker, up to a ceiling.
+    tsserver::GateLimits limits;
+    limits.headTimeout = std::chrono::seconds(config.headTimeout);
+    limits.maxConnectionsPerAddress = static_cast<size_t>(config.connectionsPerAddress);
+    limits.minWorkers = static_cast<size_t>(config.threads);
+    limits.maxWorkers = tsserver::maxWorkerThreads(config.threads);
+    tsserver::HttpGate gate(server, limits, logLine);
 
     auto route = [&gateway](const httplib::Request& req, httplib::Response& res) {
         size_t q = req.target.find('?');
         std::string query = q == std::string::npos ? std::string() : req.target.substr(q + 1);
-        tsserver::GatewayReply reply = gateway.handle(query);
+        tsserver::GatewayReply reply = gateway.handle(query, req.remote_addr);
         res.status = reply.httpStatus;
         res.set_content(reply.body, "application/json");
         logLine(req.method + " " + reply.logLine);
@@ -115,15 +118,9 @@ int main(int argc, char** argv) {
         res.set_content("{\"error\":\"server error\"}", "application/json");
     });
 
-    int port = config.port;
-    if (port == 0) {
-        port = server.bind_to_any_port(config.address);
-        if (port < 0) {
-            std::fprintf(stderr, "tangseng-server: cannot listen on %s\n", config.address.c_str());
-            return 1;
-        }
-    } else if (!server.bind_to_port(config.address, port)) {
-        std::fprintf(stderr, "tangseng-server: cannot listen on %s:%d\n", config.address.c_str(), port);
+    int port = gate.bind(config.address, config.port, err);
+    if (port < 0) {
+        std::fprintf(stderr, "tangseng-server: %s\n", err.c_str());
         return 1;
     }
     if (!config.portFile.empty() && !writePortFile(config.portFile, port)) {
@@ -134,13 +131,13 @@ int main(int argc, char** argv) {
             "/gateway/router (" + std::to_string(store.accountCount()) + " accounts in " + config.dataFile +
             ")");
 
-    std::thread signalThread([&server, stopSignals] {
+    std::thread signalThread([&gate, stopSignals] {
         int sig = 0;
         sigwait(&stopSignals, &sig);
-        server.stop();
+        gate.stop();
     });
 
-    bool listened = server.listen_after_bind();
+    bool listened = gate.run();
 
     // Wake the signal thread if the server stopped on its own.
     pthread_kill(signalThread.native_handle(), SIGTERM);

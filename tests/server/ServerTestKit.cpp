@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -162,6 +166,78 @@ HttpReply httpGet(int port, const std::string& query, bool post) {
         r.body = res->body;
     }
     return r;
+}
+
+int connectFrom(const std::string& source, int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<uint16_t>(port));
+    if (::inet_pton(AF_INET, source.c_str(), &local.sin_addr) != 1 ||
+        ::inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr) != 1 ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+RawReply exchange(int fd, const std::string& bytes, int waitMs) {
+    RawReply r;
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            break; // the server stopped taking it: what it answered is read below
+        }
+        sent += static_cast<size_t>(n);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+            return r;
+        }
+        char buf[4096];
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) {
+            r.closed = true;
+            return r;
+        }
+        r.text.append(buf, static_cast<size_t>(n));
+    }
+}
+
+int statusOf(const std::string& rawReply) {
+    if (rawReply.compare(0, 9, "HTTP/1.1 ") != 0 || rawReply.size() < 12) {
+        return 0;
+    }
+    return std::atoi(rawReply.substr(9, 3).c_str());
+}
+
+HttpReply httpFrom(const std::string& source, int port, const std::string& query) {
+    HttpReply reply;
+    int fd = connectFrom(source, port);
+    if (fd < 0) {
+        return reply;
+    }
+    RawReply raw = exchange(fd, "GET /gateway/router?" + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Connection: close\r\n\r\n", 10000);
+    ::close(fd);
+    reply.status = statusOf(raw.text);
+    size_t body = raw.text.find("\r\n\r\n");
+    if (reply.status != 0 && body != std::string::npos) {
+        reply.body = raw.text.substr(body + 4);
+    }
+    return reply;
 }
 
 std::string jsonString(const std::string& body, const std::string& key) {

@@ -77,6 +77,21 @@ class GatewayClient {
     int m_port;
 };
 
+// Raw connections from a chosen loopback address (127.0.0.2, 127.0.0.3 ... are distinct clients).
+// A blocking socket bound to source and connected to 127.0.0.1:port, or -1.
+int connectFrom(const std::string& source, int port);
+// Sends bytes (as far as the server takes them), then reads until the server closes or waitMs
+// pass. closed: the server ended the connection (end of stream or reset).
+struct RawReply {
+    std::string text;
+    bool closed = false;
+};
+RawReply exchange(int fd, const std::string& bytes, int waitMs = 3000);
+// A gateway call from a chosen address, on a connection of its own.
+HttpReply httpFrom(const std::string& source, int port, const std::string& query);
+// The status of a raw reply's status line, 0 without one.
+int statusOf(const std::string& rawReply);
+
 // Reading helpers on the compact JSON the server sends.
 std::string jsonString(const std::string& body, const std::string& key);
 long long jsonNumber(const std::string& body, const std::string& key, long long absent = -1);

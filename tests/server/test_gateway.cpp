@@ -91,6 +91,41 @@ TEST(ServerConfigTest, CommandLineOverridesConfigFile) {
     EXPECT_EQ(1, parseCommandLine(3, const_cast<char**>(unknown), d, err));
 }
 
+TEST(ServerConfigTest, LimitsForHostileClients) {
+    ServerConfig defaults;
+    EXPECT_EQ(10, defaults.headTimeout);
+    EXPECT_EQ(32, defaults.connectionsPerAddress);
+    EXPECT_EQ(100000, defaults.anonymousSessions);
+    EXPECT_EQ(1000, defaults.anonymousSessionsPerAddress);
+
+    servertest::ScratchDir dir;
+    std::string ini = dir.file("s.ini");
+    {
+        std::ofstream out(ini);
+        out << "[server]\nhead_timeout = 3\nconnections_per_address = 4\nanonymous_sessions = 500\n"
+               "anonymous_sessions_per_address = 7\n";
+    }
+    ServerConfig c;
+    std::string err;
+    const char* argv[] = {"tangseng-server", "--config", ini.c_str(), "--head-timeout", "1"};
+    ASSERT_EQ(0, parseCommandLine(5, const_cast<char**>(argv), c, err)) << err;
+    EXPECT_EQ(1, c.headTimeout);
+    EXPECT_EQ(4, c.connectionsPerAddress);
+    EXPECT_EQ(500, c.anonymousSessions);
+    EXPECT_EQ(7, c.anonymousSessionsPerAddress);
+
+    const char* const refused[][2] = {
+        {"--head-timeout", "0"},           {"--head-timeout", "601"},
+        {"--connections-per-address", "0"}, {"--anonymous-sessions", "-1"},
+        {"--anonymous-sessions-per-address", "x"},
+    };
+    for (const auto& option : refused) {
+        ServerConfig d;
+        const char* args[] = {"tangseng-server", option[0], option[1]};
+        EXPECT_EQ(1, parseCommandLine(3, const_cast<char**>(args), d, err)) << option[0] << " " << option[1];
+    }
+}
+
 TEST(ServerConfigTest, DefaultsEqualTheGameConfigFile) {
     // conf/server.ini is the game's settings file; the server's built-in defaults must match it.
     ServerConfig defaults;

@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,22 +26,6 @@ namespace {
 
 const std::vector<std::string> kFastHash = {"--pbkdf2-iterations", "2000"};
 
-int connectIdle(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) {
-        return -1;
-    }
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 mode_t modeOf(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
@@ -57,10 +38,11 @@ TEST(ServerHardening, IdleConnectionsDoNotDelayOtherPlayers) {
     servertest::GatewayClient warm(server.port());
     ASSERT_TRUE(warm.openSession());
 
-    // Four times the configured 8 workers, connected and silent.
+    // Four times the configured 8 workers, connected and silent, from another client's address
+    // (as many as one address may hold).
     std::vector<int> idle;
     for (int i = 0; i < 32; ++i) {
-        int fd = connectIdle(server.port());
+        int fd = servertest::connectFrom("127.0.0.2", server.port());
         ASSERT_GE(fd, 0);
         idle.push_back(fd);
     }
