@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AppDelegate.h"
+#include "DownLoadManager.h"
 #include "engine.h"
 
 USING_NS_CC;
@@ -44,5 +45,8 @@ int main(int argc, char** argv) {
     ccInstallDesktopPlatform(options);
     AppDelegate* app = static_cast<AppDelegate*>(CCApplication::sharedApplication());
     app->setServerConfigPath(configPath);
-    return app->run();
+    int status = app->run();
+    // A server call may still be running (the points of a battle won just before quitting): it
+    // gets a moment to end before the process does.
+    DownLoadManager::exitProcess(status);
 }

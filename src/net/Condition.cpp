@@ -20,6 +20,10 @@ void Condition::Wait() {
     pthread_cond_wait(&m_condition, m_mutex.nativeHandle());
 }
 
+bool Condition::TimedWait(const struct timespec& absTime) {
+    return pthread_cond_timedwait(&m_condition, m_mutex.nativeHandle(), &absTime) != ETIMEDOUT;
+}
+
 void Condition::Signal() {
     pthread_cond_signal(&m_condition);
 }

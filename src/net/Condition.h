@@ -4,6 +4,7 @@
 #include "MutualExclusion.h"
 
 #include <pthread.h>
+#include <time.h>
 
 class Condition {
   public:
@@ -14,6 +15,8 @@ class Condition {
     void UnlockMutEx() { m_mutex.Unlock(); }
     // Waits on the condition; the caller holds the mutex.
     void Wait();
+    // As Wait, but gives up at absTime (CLOCK_REALTIME). False when the time ran out.
+    bool TimedWait(const struct timespec& absTime);
     void Signal();
     void Broadcast();
 

@@ -6,6 +6,8 @@
 #include "CCCommon.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 DownLoadManager* s_sharedDownLoadManager = nullptr;
@@ -64,10 +66,70 @@ template <class T> void DownLoadManager::create(T*& field) {
     reclaimFinished();
 }
 
+std::vector<ThreadBase*> DownLoadManager::allCalls() const {
+    std::vector<ThreadBase*> calls = m_retired;
+    for (ThreadBase* t : {static_cast<ThreadBase*>(m_getSessionKey), static_cast<ThreadBase*>(m_getLogInState),
+                          static_cast<ThreadBase*>(m_logIn), static_cast<ThreadBase*>(m_getIntegral),
+                          static_cast<ThreadBase*>(m_updateIntegral), static_cast<ThreadBase*>(m_register)}) {
+        if (t) {
+            calls.push_back(t);
+        }
+    }
+    return calls;
+}
+
+size_t DownLoadManager::callsInFlight() {
+    size_t n = 0;
+    for (ThreadBase* t : allCalls()) {
+        n += reclaimable(t) ? 0 : 1;
+    }
+    return n;
+}
+
+size_t DownLoadManager::waitForCalls(std::chrono::milliseconds limit) {
+    // Waiting takes each call's own mutex, which also orders everything the thread did before
+    // it ended before what the waiter does next (the destructors of static objects at exit).
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    size_t running = 0;
+    for (ThreadBase* t : allCalls()) {
+        running += t->waitForFinish(deadline) ? 0 : 1;
+    }
+    return running;
+}
+
+void DownLoadManager::waitAtExit() {
+    if (!s_sharedDownLoadManager) {
+        return;
+    }
+    size_t running = s_sharedDownLoadManager->waitForCalls(kExitGrace);
+    if (running > 0) {
+        cc::CCLog("DownLoadManager: %zu server call(s) still running at exit after %lld ms; left to end with "
+                  "the process",
+                  running, static_cast<long long>(kExitGrace.count()));
+    }
+}
+
+void DownLoadManager::exitProcess(int status, std::chrono::milliseconds limit) {
+    size_t running = s_sharedDownLoadManager ? s_sharedDownLoadManager->waitForCalls(limit) : 0;
+    if (running == 0) {
+        std::exit(status);
+    }
+    cc::CCLog("DownLoadManager: %zu server call(s) still running after %lld ms at exit; abandoned", running,
+              static_cast<long long>(limit.count()));
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 void DownLoadManager::start(ThreadBase* call, const char* kind, const char* failureName) {
     if (!call) {
         cc::CCLog("DownLoadManager: start%s before create%s", kind, kind);
         return;
+    }
+    // Every way out of the process waits (bounded) for the calls still running; registered at the
+    // first start, so it runs before the destructors of every static object made before it.
+    static bool exitHandlerInstalled = false;
+    if (!exitHandlerInstalled) {
+        exitHandlerInstalled = std::atexit(&DownLoadManager::waitAtExit) == 0;
     }
     try {
         call->start();

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <unistd.h>
@@ -32,8 +33,16 @@ const char* const kSettingsFile = "conf/server.ini";
 
 namespace {
 
-std::mutex g_settingsMutex;
-GameServerSettings g_settings;
+// The settings are read by request threads, which may still run while the process exits: they
+// live until the very end (never destroyed), so no exit handler frees them under a thread.
+std::mutex& settingsMutex() {
+    static std::mutex* m = new std::mutex();
+    return *m;
+}
+GameServerSettings& settingsStore() {
+    static GameServerSettings* s = new GameServerSettings();
+    return *s;
+}
 std::mutex g_initMutex;
 bool g_initialised = false;
 bool g_initResult = false;
@@ -144,13 +153,13 @@ bool isLoopbackHost(const std::string& host) {
 }
 
 GameServerSettings settings() {
-    std::lock_guard<std::mutex> lock(g_settingsMutex);
-    return g_settings;
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    return settingsStore();
 }
 
 void setSettings(const GameServerSettings& s) {
-    std::lock_guard<std::mutex> lock(g_settingsMutex);
-    g_settings = s;
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    settingsStore() = s;
 }
 
 bool initialise(const std::string& configPath) {
@@ -238,6 +247,25 @@ size_t collectBody(char* data, size_t size, size_t count, void* user) {
 
 std::atomic<unsigned long> g_tempSerial{0};
 
+// Replies whose file could not be written, the latest of each file, by path. Read by request
+// threads, which may outlive the exit handlers: never destroyed.
+std::mutex& keptMutex() {
+    static std::mutex* m = new std::mutex();
+    return *m;
+}
+std::map<std::string, std::string>& keptReplies() {
+    static std::map<std::string, std::string>* kept = new std::map<std::string, std::string>();
+    return *kept;
+}
+void keepReply(const std::string& path, const std::string& text) {
+    std::lock_guard<std::mutex> lock(keptMutex());
+    keptReplies()[path] = text;
+}
+void forgetReply(const std::string& path) {
+    std::lock_guard<std::mutex> lock(keptMutex());
+    keptReplies().erase(path);
+}
+
 // Writes the text to path through a unique temporary file in the same directory and a rename.
 bool replaceFile(const std::string& path, const std::string& text) {
     std::string temp = path + ".part-" + std::to_string(static_cast<long>(getpid())) + "-" +
@@ -261,13 +289,17 @@ TransferResult performTransfer(const GameServerSettings& s, const std::string& u
                                const std::string& replyPath) {
     TransferResult result;
     // Open (create or truncate) the reply file first, as the protocol expects: a failed transfer leaves
-    // it empty, and a file that cannot be opened ends the call before anything is sent.
+    // it empty. A file that cannot be opened (read-only, a directory in its place) does not stop the
+    // call: the player's folder is not the network, so its reply is kept in memory instead.
+    forgetReply(replyPath);
     FILE* file = std::fopen(replyPath.c_str(), "w+");
-    if (!file) {
-        return result;
+    if (file) {
+        std::fclose(file);
+        result.fileOpened = true;
+    } else {
+        cc::CCLog("game server: the reply file %s cannot be written; its reply is kept in memory",
+                  replyPath.c_str());
     }
-    std::fclose(file);
-    result.fileOpened = true;
 
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -301,10 +333,24 @@ TransferResult performTransfer(const GameServerSettings& s, const std::string& u
         return result;
     }
     result.body = body;
-    if (!replaceFile(replyPath, body)) {
-        cc::CCLog("game server: the reply file could not be written");
+    if (!result.fileOpened) {
+        keepReply(replyPath, body);
+    } else if (!replaceFile(replyPath, body)) {
+        cc::CCLog("game server: the reply file %s could not be written; its reply is kept in memory",
+                  replyPath.c_str());
+        keepReply(replyPath, body);
     }
     return result;
+}
+
+bool keptReply(const std::string& replyPath, std::string& text) {
+    std::lock_guard<std::mutex> lock(keptMutex());
+    auto it = keptReplies().find(replyPath);
+    if (it == keptReplies().end()) {
+        return false;
+    }
+    text = it->second;
+    return true;
 }
 
 bool readWholeFile(const std::string& path, std::string& text) {

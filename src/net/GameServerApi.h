@@ -54,21 +54,26 @@ std::string composeUrl(const GameServerSettings& s, const std::string& method, b
                        const std::vector<std::pair<std::string, std::string>>& encodedParams);
 
 struct TransferResult {
-    bool fileOpened = false; // false: the reply file could not be opened; nothing was sent
+    bool fileOpened = false; // false: the reply file could not be opened (the reply is kept in memory)
     int curlCode = -1;       // 0: a body was received, whatever the HTTP status
     long httpStatus = 0;
     std::string body;  // the reply body (valid when curlCode is 0)
     std::string error; // libcurl's text for a failure (no URL, no secret)
 };
-// The transfer. The reply file is opened "w+" first (created or truncated; when it
-// cannot be opened nothing is sent). The body is gathered in memory (at most kMaxReplyBytes; a
-// longer one fails the transfer) and, on success only, written to the reply file through a
-// temporary file and a rename, so that two calls of a kind running at once never read each
-// other's half-written reply. The easy handle has CURLOPT_NOSIGNAL and the connect and total
+// The transfer. The reply file is opened "w+" first (created or truncated). The body is
+// gathered in memory (at most kMaxReplyBytes; a longer one fails the transfer) and, on success
+// only, written to the reply file through a temporary file and a rename, so that two calls of a
+// kind running at once never read each other's half-written reply. When the reply file cannot be
+// opened or written (a read-only file, a directory in its place) the call still goes ahead: the
+// reply is logged as kept in memory instead, where keptReply finds it, until the next call of
+// that file. The easy handle has CURLOPT_NOSIGNAL and the connect and total
 // time-outs of s; POST with an empty body when post is true. A time-out is a failure.
 TransferResult performTransfer(const GameServerSettings& s, const std::string& url, bool post,
                                const std::string& replyPath);
 const size_t kMaxReplyBytes = 64 * 1024;
+// The last reply of replyPath that could not be written to its file; false when there is none
+// (the last call of that file wrote it, failed, or none was made).
+bool keptReply(const std::string& replyPath, std::string& text);
 
 // The whole file as text; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& text);

@@ -31,7 +31,6 @@ std::string sessionKey() {
 }
 
 enum class Outcome {
-    Silent, // the reply file could not be opened: nothing sent, nothing reported
     Failed, // the transfer failed (refused, time-out, truncated, ...)
     Replied // a body was received (whatever the HTTP status)
 };
@@ -74,10 +73,6 @@ Outcome perform(const Call& call, long requestTime, std::string& reply) {
                                   requestTime, sign, encoded);
     GameServerApi::TransferResult r =
         GameServerApi::performTransfer(s, url, call.post, replyPath(call.replyFile));
-    if (!r.fileOpened) {
-        cc::CCLog("%s: the reply file %s cannot be opened; no request made", call.name, call.replyFile);
-        return Outcome::Silent;
-    }
     if (r.curlCode != 0) {
         cc::CCLog("%s: transfer failed (%s)", call.name, r.error.c_str());
         return Outcome::Failed;
@@ -95,28 +90,30 @@ void detachSelf() {
 
 int GetSessionKey::run() {
     detachSelf();
-    // Choose U: the uuid of the previous session reply, else "12345".
+    // Choose U: the uuid of the previous session reply, else "12345". A previous reply that could
+    // not be written to its file was kept in memory and is newer than whatever the file holds.
     std::string path = replyPath(ReplyFiles::kSession);
-    FILE* f = std::fopen(path.c_str(), "a+");
-    if (!f) {
-        cc::CCLog("GetSessionKey: %s cannot be opened; no request made", ReplyFiles::kSession);
-        return 0;
-    }
-    std::fclose(f);
     std::string previous, uuid = "12345";
-    if (GameServerApi::readWholeFile(path, previous)) {
-        std::string found;
-        if (GameServerApi::readUuid(previous, found)) {
-            uuid = found;
+    if (!GameServerApi::keptReply(path, previous)) {
+        FILE* f = std::fopen(path.c_str(), "a+");
+        if (f) {
+            std::fclose(f);
+        } else {
+            cc::CCLog("GetSessionKey: %s cannot be opened for writing", path.c_str());
         }
+        if (!GameServerApi::readWholeFile(path, previous)) {
+            previous.clear();
+        }
+    }
+    std::string found;
+    if (GameServerApi::readUuid(previous, found)) {
+        uuid = found;
     }
     m_requestTime = static_cast<long>(std::time(nullptr));
     Call call{"GetSessionKey",         RequestMethods::kSession,         ReplyFiles::kSession, false, false,
               "time=365&uuid=" + uuid, {{"uuid", uuid}, {"time", "365"}}};
     std::string reply;
     switch (perform(call, m_requestTime, reply)) {
-    case Outcome::Silent:
-        return 0;
     case Outcome::Failed:
         post(NetNotifications::kNotGetSessionKey);
         return 0;
@@ -142,8 +139,6 @@ int GetLogInState::run() {
               "login_method=1", {{"login_method", "1"}}};
     std::string reply;
     switch (perform(call, m_requestTime, reply)) {
-    case Outcome::Silent:
-        return 0;
     case Outcome::Failed:
         post(NetNotifications::kNotGetLogInState);
         return 0;
@@ -179,8 +174,6 @@ int LogIn::run() {
               {{"user_name", account}, {"pwd", password}, {"login_status", "1"}}};
     std::string reply;
     switch (perform(call, m_requestTime, reply)) {
-    case Outcome::Silent:
-        return 0;
     case Outcome::Failed:
         post(NetNotifications::kNotLogIn);
         return 0;
@@ -220,8 +213,6 @@ int Register::run() {
               {{"account", account}, {"pwd", password}, {"website_id", site}}};
     std::string reply;
     switch (perform(call, m_requestTime, reply)) {
-    case Outcome::Silent:
-        return 0;
     case Outcome::Failed:
         post(NetNotifications::kRegisterError);
         return 0;
@@ -260,8 +251,6 @@ int GetIntegral::run() {
               "date=20140601", {{"date", "20140601"}}};
     std::string reply;
     switch (perform(call, m_requestTime, reply)) {
-    case Outcome::Silent:
-        return 0;
     case Outcome::Failed:
         post(NetNotifications::kNoGetIntegral);
         return 0;

@@ -61,6 +61,29 @@ void ThreadBase::waitForExit() {
     m_condition.UnlockMutEx();
 }
 
+bool ThreadBase::waitForFinish(std::chrono::steady_clock::time_point deadline) {
+    if (!m_started) {
+        return true;
+    }
+    m_condition.LockMutEx();
+    while (!m_finished) {
+        auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            break;
+        }
+        // The condition waits on the wall clock: convert the time left into a wall-clock instant.
+        auto wall = std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(left);
+        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wall.time_since_epoch()).count();
+        struct timespec until;
+        until.tv_sec = static_cast<time_t>(ns / 1000000000);
+        until.tv_nsec = static_cast<long>(ns % 1000000000);
+        m_condition.TimedWait(until);
+    }
+    bool finished = m_finished;
+    m_condition.UnlockMutEx();
+    return finished;
+}
+
 bool ThreadBase::isRunning() {
     m_condition.LockMutEx();
     bool r = m_running;

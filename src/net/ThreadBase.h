@@ -7,6 +7,8 @@
 
 #include <pthread.h>
 
+#include <chrono>
+
 class ThreadBase {
   public:
     ThreadBase();
@@ -23,6 +25,11 @@ class ThreadBase {
     void onThreadExit();
     // Under the condition's mutex: waits while running is true.
     void waitForExit();
+
+    // Under the condition's mutex: waits until the body has finished (hasFinished), at most until
+    // deadline. True when it has finished. Unlike waitForExit this also waits for a started thread
+    // whose body has not begun yet; an object that was never started returns true at once.
+    bool waitForFinish(std::chrono::steady_clock::time_point deadline);
 
     // Under the condition's mutex. running: the body has begun and not finished.
     bool isRunning();

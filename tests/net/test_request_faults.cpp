@@ -212,14 +212,28 @@ TEST_F(NetFaults, TheOtherCallsOnTheWire) {
               nettest::queryValue(lines[2], "sign"));
 }
 
-TEST_F(NetFaults, AReplyFileThatCannotBeCreatedEndsTheCallSilentlyWithoutARequest) {
-    RawHttpPeer peer(nettest::httpReply("200 OK", "{\"code\":\"0\"}"));
+TEST_F(NetFaults, AReplyFileThatCannotBeCreatedStillMakesTheCallAndKeepsTheUuidInMemory) {
+    RawHttpPeer peer(nettest::httpReply("200 OK", "{\"uuid\":\"0123456789abcdef0123456789abcdef\",\"code\":\"0\"}"));
     useServer(peer.port());
     ASSERT_EQ(0, mkdir(replyFile("login.ini").c_str(), 0700)); // a directory where the file should be
     ASSERT_EQ(0, mkdir(replyFile("session.ini").c_str(), 0700));
-    EXPECT_EQ(Names{}, logIn("13800138000", "secret12", false));
-    EXPECT_EQ(Names{}, session(false));
-    EXPECT_EQ(0u, peer.requestLines().size()) << "nothing was sent";
+    EXPECT_EQ(Names{N::kLogIn}, logIn("13800138000", "secret12"));
+    EXPECT_EQ(Names{N::kGetSessionKey}, session());
+    EXPECT_EQ(Names{N::kGetSessionKey}, session());
+    auto lines = peer.requestLines();
+    ASSERT_EQ(3u, lines.size()) << "every call was sent";
+    EXPECT_EQ("12345", nettest::queryValue(lines[1], "uuid"));
+    EXPECT_EQ("0123456789abcdef0123456789abcdef", nettest::queryValue(lines[2], "uuid"))
+        << "the previous session reply, kept in memory";
+
+    // A failed session call forgets it, as it empties a writable file.
+    peer.setResponse("");
+    EXPECT_EQ(Names{N::kNotGetSessionKey}, session());
+    peer.setResponse(nettest::httpReply("200 OK", "{\"uuid\":\"fedcba9876543210fedcba9876543210\"}"));
+    EXPECT_EQ(Names{N::kGetSessionKey}, session());
+    lines = peer.requestLines();
+    ASSERT_EQ(5u, lines.size());
+    EXPECT_EQ("12345", nettest::queryValue(lines[4], "uuid"));
 }
 
 int failingCreate(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {

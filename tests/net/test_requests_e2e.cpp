@@ -8,8 +8,11 @@
 #include "SuiteServer.h"
 
 #include "CCDirector.h"
+#include "CCTestHooks.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -227,5 +230,47 @@ TEST_F(NetEndToEnd, ConcurrentUploadsOfOneKindAllCount) {
     ASSERT_EQ(Names{N::kGetIntegral}, getIntegral());
     EXPECT_EQ(3 * kCalls, gm->getIntegral());
 }
+
+// The player's own folder is not the network: a reply file that cannot be written (here a
+// directory in its place, which no one can write, root included) keeps its reply in memory with
+// a log line naming the file, and logging in, the points and the next session's uuid all work.
+class NetUnwritableReplyFile : public NetEndToEnd, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NetUnwritableReplyFile, TheWholeLogInStillWorksAndTheReplyIsKeptInMemory) {
+    const std::string file = GetParam();
+    ASSERT_EQ(0, mkdir(replyFile(file.c_str()).c_str(), 0700));
+    cc::TestHooks::startCapturingLog();
+    std::string account = freshMobile();
+    registerAndLogIn(account, "secret12");
+    EXPECT_EQ(Names{}, updateIntegral(20));
+    EXPECT_EQ(20, gm->getIntegral()) << "the upload's reply was read";
+    gm->setIntegral(-1);
+    EXPECT_EQ(Names{N::kGetIntegral}, getIntegral());
+    EXPECT_EQ(20, gm->getIntegral());
+
+    // The next session sends the uuid of the last session reply, so the server retires that key.
+    std::string first = gm->getSessionKey();
+    ASSERT_EQ(Names{N::kGetSessionKey}, session());
+    ASSERT_NE(first, gm->getSessionKey());
+    std::string second = gm->getSessionKey();
+    gm->setSessionKey(first);
+    EXPECT_EQ(Names{N::kNotGetLogInState}, logInState()) << "the previous uuid was sent from memory";
+    gm->setSessionKey(second);
+    EXPECT_EQ(Names{N::kGetLogInState}, logInState());
+
+    bool named = false;
+    for (const std::string& line : cc::TestHooks::capturedLog()) {
+        named = named || (line.find(replyFile(file.c_str())) != std::string::npos &&
+                          line.find("kept in memory") != std::string::npos);
+    }
+    EXPECT_TRUE(named) << "a log line names " << file;
+    struct stat st;
+    ASSERT_EQ(0, stat(replyFile(file.c_str()).c_str(), &st));
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << "the player's directory is left as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachReplyFile, NetUnwritableReplyFile,
+                         ::testing::Values("session.ini", "loginauth.ini", "login.ini", "register.ini",
+                                           "getIntegral.ini", "updateIntegral.ini"));
 
 } // namespace

@@ -241,10 +241,28 @@ SDL_Surface* makeScaledCopy(SDL_Texture* source, const CopyKey& key) {
     return to;
 }
 
+// A pixel value within this is converted to int; nothing drawn comes near it.
+const float kMaxPixel = 1.0e8f;
+
+// v within 1/1000 of a whole number of pixels (finite and within kMaxPixel): that number.
 bool nearWhole(float v, int* out) {
+    if (!(std::fabs(v) <= kMaxPixel)) return false;  // not finite (NaN fails every comparison), or huge
     float r = std::round(v);
     if (std::fabs(v - r) > 1e-3f) return false;
     *out = (int)r;
+    return true;
+}
+
+// A pixel value as an int: clamped to kMaxPixel, 0 when it is not a number.
+int pixelInt(float v) {
+    if (std::isnan(v)) return 0;
+    return (int)std::max(-kMaxPixel, std::min(kMaxPixel, v));
+}
+
+bool allFinite(const float* v, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(v[i])) return false;
+    }
     return true;
 }
 }  // namespace
@@ -392,7 +410,7 @@ void CCRenderer::applyClip() {
         return;
     }
     const CCRect& c = m_clipStack.back();
-    SDL_Rect r = {(int)c.origin.x, (int)c.origin.y, (int)c.size.width, (int)c.size.height};
+    SDL_Rect r = {pixelInt(c.origin.x), pixelInt(c.origin.y), pixelInt(c.size.width), pixelInt(c.size.height)};
     if (r.w <= 0 || r.h <= 0) {
         // An empty clip: SDL treats a zero rectangle as "no clipping", so use an
         // off-canvas pixel instead.
@@ -471,6 +489,9 @@ void CCRenderer::drawTexturedQuad(CCTexture2D* texture, const CCAffineTransform&
         CCPoint w = CCPointApplyAffineTransform(CCPoint(pos[i * 2], pos[i * 2 + 1]), t);
         worldToPixel(w.x, w.y, &px[i], &py[i]);
     }
+    // A quad with a corner or texture coordinate that is not a number (a damaged frame or scale)
+    // has no place on the canvas: it is not drawn.
+    if (!allFinite(px, 4) || !allFinite(py, 4) || !allFinite(uv, 8)) return;
     bool opaque = !additive && color.a == 255 && texture->isOpaque();
     if (m_clearPending) {
         m_clearPending = false;
@@ -611,7 +632,8 @@ bool CCRenderer::drawAsCopy(CCTexture2D* texture, SDL_Texture* tex, const float 
 
 bool CCRenderer::drawCachedCopy(void* entry, float midX, float midY, const ccColor4B& color, bool additive) {
     CopyEntry* e = static_cast<CopyEntry*>(entry);
-    SDL_Rect d = {(int)std::floor(midX - e->w / 2.0f + 0.5f), (int)std::floor(midY - e->h / 2.0f + 0.5f), e->w, e->h};
+    SDL_Rect d = {pixelInt(std::floor(midX - e->w / 2.0f + 0.5f)), pixelInt(std::floor(midY - e->h / 2.0f + 0.5f)), e->w,
+                  e->h};
     bool plain = !additive && color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
     if (plain && m_surface) {
         // Straight onto the canvas, inside the viewport and the clip rectangle.
@@ -619,7 +641,8 @@ bool CCRenderer::drawCachedCopy(void* entry, float midX, float midY, const ccCol
         SDL_Rect clip = {m_viewX, m_viewY, m_viewW, m_viewH};
         if (!m_clipStack.empty()) {
             const CCRect& c = m_clipStack.back();
-            SDL_Rect r = {m_viewX + (int)c.origin.x, m_viewY + (int)c.origin.y, (int)c.size.width, (int)c.size.height};
+            SDL_Rect r = {m_viewX + pixelInt(c.origin.x), m_viewY + pixelInt(c.origin.y), pixelInt(c.size.width),
+                          pixelInt(c.size.height)};
             if (!SDL_IntersectRect(&clip, &r, &clip)) return true;  // nothing shows
         }
         d.x += m_viewX;

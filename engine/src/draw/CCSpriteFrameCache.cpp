@@ -26,31 +26,70 @@ std::string withPngExtension(const std::string& path) {
     return path.substr(0, dot) + ".png";
 }
 
-// One frame entry in any of the common sheet formats.
-CCSpriteFrame* frameFromEntry(const PlistValue& e, CCTexture2D* texture) {
+// Positions and sizes of a sheet are pixels of its texture: anything beyond this, or not finite
+// (a "nan" or an overflowing "1e39"), is damage, not a picture.
+const double kMaxSheetNumber = 65536.0;
+
+bool sheetNumberOk(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxSheetNumber; }
+
+// The numbers of a "{{x,y},{w,h}}" / "{x,y}" text: false (with the key in `bad`) when one is
+// not finite or out of range.
+bool checkText(const PlistValue* v, const char* key, std::string& bad) {
+    if (!v) return true;
+    for (float n : plistNumbers(v->asString())) {
+        if (!sheetNumberOk(n)) {
+            bad = key;
+            return false;
+        }
+    }
+    return true;
+}
+
+// One frame entry in any of the common sheet formats; null with the reason in `why`.
+CCSpriteFrame* frameFromEntry(const PlistValue& e, CCTexture2D* texture, std::string& why) {
     CCRect rect;
     CCPoint offset;
     CCSize source;
     bool rotated = false;
+    std::string bad;
     if (const PlistValue* v = e.find("frame")) {  // formats 1 and 2
-        rect = plistRect(v->asString());
-        if (const PlistValue* o = e.find("offset")) offset = plistPoint(o->asString());
-        if (const PlistValue* r = e.find("rotated")) rotated = r->asBool();
-        if (const PlistValue* s = e.find("sourceSize")) source = plistSize(s->asString());
+        const PlistValue* o = e.find("offset");
+        const PlistValue* s = e.find("sourceSize");
+        if (checkText(v, "frame", bad) && checkText(o, "offset", bad) && checkText(s, "sourceSize", bad)) {
+            rect = plistRect(v->asString());
+            if (o) offset = plistPoint(o->asString());
+            if (const PlistValue* r = e.find("rotated")) rotated = r->asBool();
+            if (s) source = plistSize(s->asString());
+        }
     } else if (const PlistValue* v3 = e.find("textureRect")) {  // format 3
-        rect = plistRect(v3->asString());
-        if (const PlistValue* o = e.find("spriteOffset")) offset = plistPoint(o->asString());
-        if (const PlistValue* r = e.find("textureRotated")) rotated = r->asBool();
-        if (const PlistValue* s = e.find("spriteSourceSize")) source = plistSize(s->asString());
+        const PlistValue* o = e.find("spriteOffset");
+        const PlistValue* s = e.find("spriteSourceSize");
+        if (checkText(v3, "textureRect", bad) && checkText(o, "spriteOffset", bad) &&
+            checkText(s, "spriteSourceSize", bad)) {
+            rect = plistRect(v3->asString());
+            if (o) offset = plistPoint(o->asString());
+            if (const PlistValue* r = e.find("textureRotated")) rotated = r->asBool();
+            if (s) source = plistSize(s->asString());
+        }
     } else if (e.find("width")) {  // format 0
-        auto num = [&e](const char* k) {
+        auto num = [&e, &bad](const char* k) {
             const PlistValue* v = e.find(k);
-            return v ? (float)v->asNumber() : 0.0f;
+            double n = v ? v->asNumber() : 0.0;
+            if (!sheetNumberOk(n)) {
+                if (bad.empty()) bad = k;
+                return 0.0f;
+            }
+            return (float)n;
         };
         rect = CCRect(num("x"), num("y"), num("width"), num("height"));
         offset = CCPoint(num("offsetX"), num("offsetY"));
         source = CCSize(std::abs(num("originalWidth")), std::abs(num("originalHeight")));
     } else {
+        why = "has no rectangle";
+        return NULL;
+    }
+    if (!bad.empty()) {
+        why = "\"" + bad + "\" holds a number that is not finite or out of range";
         return NULL;
     }
     if (source.width <= 0 || source.height <= 0) source = rect.size;
@@ -134,9 +173,10 @@ bool CCSpriteFrameCache::loadSheet(const std::string& plistPath, const std::stri
     for (std::map<std::string, PlistValue>::const_iterator it = frames->dict.begin(); it != frames->dict.end(); ++it) {
         m_frameSheets[it->first] = full;
         if (m_frames.count(it->first)) continue;  // loading again keeps the frames in use
-        CCSpriteFrame* f = frameFromEntry(it->second, texture);
+        std::string why;
+        CCSpriteFrame* f = frameFromEntry(it->second, texture, why);
         if (!f) {
-            CCLog("Sprite sheet %s: frame %s has no rectangle", full.c_str(), it->first.c_str());
+            CCLog("Sprite sheet %s: frame %s %s; frame skipped", full.c_str(), it->first.c_str(), why.c_str());
             continue;
         }
         f->retain();

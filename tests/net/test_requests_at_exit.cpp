@@ -1,0 +1,186 @@
+// A server call still in flight when the program quits: the points upload of a battle won just
+// before the window was closed, held open by a slow local peer. The program gives it a bounded
+// time to end; it either completes (its reply stored) or is abandoned with the process, and no
+// sanitizer sees anything freed under the thread. Each case runs net_exit_probe as a child.
+#include "NetTestKit.h"
+
+#include "CCFileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Takes one request, holds it for holdMs (negative: until the peer is destroyed), then answers
+// with a points reply and closes.
+class SlowPeer {
+  public:
+    explicit SlowPeer(int holdMs) : m_holdMs(holdMs) {
+        m_listen = nettest::listenOnLoopback(m_port);
+        m_thread = std::thread([this] { loop(); });
+    }
+    ~SlowPeer() {
+        m_stop = true;
+        m_thread.join();
+        close(m_listen);
+    }
+    int port() const { return m_port; }
+    std::string requestLine() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_line;
+    }
+    bool answered() const { return m_answered; }
+
+  private:
+    void loop() {
+        int fd = -1;
+        while (!m_stop && fd < 0) {
+            fd = nettest::acceptNext(m_listen);
+        }
+        if (fd < 0) {
+            return;
+        }
+        std::string head = nettest::readRequestHead(fd, m_stop);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_line = head.substr(0, head.find("\r\n"));
+        }
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_holdMs);
+        while (!m_stop && (m_holdMs < 0 || std::chrono::steady_clock::now() < until)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!m_stop) {
+            nettest::sendAll(fd, nettest::httpReply("200 OK", "{\"Integral\":77,\"code\":\"0\"}"));
+            m_answered = true;
+        }
+        close(fd);
+    }
+
+    int m_holdMs;
+    int m_listen = -1;
+    int m_port = 0;
+    std::mutex m_mutex;
+    std::string m_line;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_answered{false};
+    std::thread m_thread;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct ProbeRun {
+    bool ended = false; // false: still running after 30 s (killed)
+    int status = -1;    // exit status; -1 when it did not exit normally
+    std::string output; // its standard output and error
+};
+
+// Runs the probe with its output in dir/probe.log; waits at most 30 s.
+ProbeRun runProbe(const std::string& dir, const std::vector<std::string>& args) {
+    std::string log = dir + "probe.log";
+    std::vector<std::string> all = {TS_EXIT_PROBE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ProbeRun run;
+    pid_t pid = fork();
+    if (pid < 0) return run;
+    if (pid == 0) {
+        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            run.output = readFile(log);
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.ended = true;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.output = readFile(log);
+    return run;
+}
+
+struct ExitCase {
+    const char* name;
+    int holdMs;         // how long the peer holds the request (negative: past the probe's end)
+    const char* how;    // the probe's way out
+    const char* limit;  // exitProcess's limit in ms ("" for the default)
+    bool completes;     // the upload's reply is stored before the process ends
+};
+
+class NetExitTest : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(NetExitTest, AnUploadInFlightAtQuitEndsOrIsAbandonedCleanly) {
+    const ExitCase& c = GetParam();
+    std::string dir = nettest::makeCaseDir(cc::CCFileUtils::sharedFileUtils()->getWritablePath(), "exit-");
+    ASSERT_FALSE(dir.empty());
+    SlowPeer peer(c.holdMs);
+    std::string settings = dir + "server.ini";
+    {
+        std::ofstream out(settings);
+        out << "[gateway]\nscheme = http\nhost = 127.0.0.1\nport = " << peer.port()
+            << "\nconnect_timeout_ms = 2000\ntimeout_ms = 20000\n";
+    }
+    std::vector<std::string> args = {dir, settings, c.how};
+    if (*c.limit) args.push_back(c.limit);
+    ProbeRun run = runProbe(dir, args);
+
+    ASSERT_TRUE(run.ended) << "the probe still ran after 30 s:\n" << run.output;
+    EXPECT_EQ(7, run.status) << run.output;
+    for (const char* report : {"ThreadSanitizer", "AddressSanitizer", "LeakSanitizer", "runtime error"}) {
+        EXPECT_EQ(std::string::npos, run.output.find(report)) << run.output;
+    }
+    EXPECT_NE(std::string::npos, run.output.find("quitting with 1 call(s) in flight")) << run.output;
+    EXPECT_NE(std::string::npos, peer.requestLine().find("method=org.zerantu.user.upIntegral"))
+        << "the upload reached the peer";
+    std::string reply = readFile(dir + "updateIntegral.ini");
+    if (c.completes) {
+        EXPECT_TRUE(peer.answered());
+        EXPECT_NE(std::string::npos, reply.find("\"Integral\":77")) << "the reply was stored before the end";
+    } else {
+        EXPECT_FALSE(peer.answered()) << "the probe ended while the peer still held the request";
+        EXPECT_EQ("", reply) << "an abandoned upload stores nothing";
+        EXPECT_NE(std::string::npos, run.output.find("still running")) << run.output;
+    }
+}
+
+const ExitCase kExitCases[] = {
+    {"AnswerWithinTheGraceThroughExitProcess", 300, "exit-process", "", true},
+    {"NoAnswerThroughExitProcess", -1, "exit-process", "800", false},
+    {"AnswerWithinTheGraceOnReturnFromMain", 300, "return", "", true},
+    {"NoAnswerOnReturnFromMain", -1, "return", "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Quit, NetExitTest, ::testing::ValuesIn(kExitCases),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+} // namespace
