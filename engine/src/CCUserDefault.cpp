@@ -2,6 +2,10 @@
 
 #include <tinyxml2.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,27 +34,84 @@ std::string CCUserDefault::getXMLFilePath() {
     return CCFileUtils::sharedFileUtils()->getWritablePath() + "UserDefault.xml";
 }
 
-CCUserDefault::CCUserDefault() : m_dirty(false) {}
+CCUserDefault::CCUserDefault() : m_dirty(false), m_keepFile(false) {}
+
+namespace {
+// Reads the whole store file. False with the reason when it exists but cannot be read as a
+// regular file (no permission, a dangling or looping link, a directory in its place).
+bool readStoreFile(const std::string& path, std::string& text, std::string& problem) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        problem = strerror(errno);
+        return false;
+    }
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0;
+    if (!ok) {
+        problem = strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = S_ISDIR(st.st_mode) ? "a directory, not a file" : "not a regular file";
+        ok = false;
+    }
+    char buf[8192];
+    while (ok) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            text.append(buf, (size_t)n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            problem = strerror(errno);
+            ok = false;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+}  // namespace
+
+// Keeps a store file that cannot be used for a look later: it is moved to "<name>.corrupt"
+// before the store starts empty. When even that fails, the file is kept where it is and never
+// written over; the settings then live in memory only.
+void CCUserDefault::setAside(const std::string& path, const std::string& problem) {
+    std::string aside = path + ".corrupt";
+    if (rename(path.c_str(), aside.c_str()) == 0) {
+        CCLog("CCUserDefault: %s %s; moved to %s, starting with empty settings", path.c_str(), problem.c_str(),
+              aside.c_str());
+        return;
+    }
+    CCLog("CCUserDefault: %s %s and could not be moved aside to %s (%s); starting with empty settings that are "
+          "kept in memory only, the file is not written over",
+          path.c_str(), problem.c_str(), aside.c_str(), strerror(errno));
+    m_keepFile = true;
+}
 
 // The store is an XML file: <userDefaultRoot><key>value</key>...</userDefaultRoot>,
 // keys held as element names are not safe for arbitrary text, so each entry is
 // <entry key="...">value</entry>.
 void CCUserDefault::load() {
     m_values.clear();
+    m_keepFile = false;
     std::string path = getXMLFilePath();
-    std::string text;
-    if (!CCFileUtils::sharedFileUtils()->readFile(path, text)) return;  // first run
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return;  // first run
+        // Whether a file is there cannot even be told: never write over what may be one.
+        CCLog("CCUserDefault: %s cannot be looked at (%s); starting with empty settings that are kept in memory "
+              "only",
+              path.c_str(), strerror(errno));
+        m_keepFile = true;
+        return;
+    }
+    std::string text, problem;
+    if (!readStoreFile(path, text, problem)) {
+        setAside(path, "exists but cannot be read (" + problem + ")");
+        return;
+    }
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
         // Keep the damaged file for a look later instead of overwriting it with the next flush.
-        std::string aside = path + ".corrupt";
-        if (rename(path.c_str(), aside.c_str()) == 0) {
-            CCLog("CCUserDefault: %s is malformed; moved to %s, starting with empty settings", path.c_str(),
-                  aside.c_str());
-        } else {
-            CCLog("CCUserDefault: %s is malformed (and could not be moved aside: %s); starting with empty settings",
-                  path.c_str(), strerror(errno));
-        }
+        setAside(path, "is malformed");
         return;
     }
     tinyxml2::XMLElement* root = doc.RootElement();
@@ -140,6 +201,15 @@ void appendEscaped(std::string& out, const std::string& full, bool attribute) {
 }  // namespace
 
 bool CCUserDefault::flush() {
+    if (m_keepFile) {
+        struct stat st;
+        if (lstat(getXMLFilePath().c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) {
+            CCLog("CCUserDefault: the settings are not saved: %s could not be read and is kept as it is",
+                  getXMLFilePath().c_str());
+            return false;
+        }
+        m_keepFile = false;  // the unreadable file is gone: the store may be written again
+    }
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>\n";
     for (const auto& kv : m_values) {
         text += "    <entry key=\"";

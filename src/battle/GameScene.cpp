@@ -155,48 +155,61 @@ void GameScene::setGold(int gold) {
 
 PTMap* GameScene::getMap() const { return PTMapManager::sharedPTMapManager()->getMap(m_levelId); }
 
+namespace {
+std::string s_lastRefusedFile;
+}
+
+const std::string& GameScene::lastRefusedFile() { return s_lastRefusedFile; }
+
+bool GameScene::refuse(const CCString* file, const char* fallback) {
+    s_lastRefusedFile = file && file->length() > 0 ? file->getCString() : fallback;
+    return false;
+}
+
 bool GameScene::checkBattleData() {
+    s_lastRefusedFile.clear();
     PTBigLevel* bigLevel = PTLevelManager::sharedPTLevelManager()->getBigLevel(m_levelId / 1000 - 1);
     m_littleLevel = bigLevel ? bigLevel->getLittleLevel(m_levelId % 1000 - 1) : NULL;
     if (!m_littleLevel) {
         CCLog("GameScene: level %d is not in the catalogue; no battle", m_levelId);
-        return false;
+        return refuse(NULL, "conf/littleLevelOutline.xml");
     }
     if (!m_difficult || !(m_difficult->getDifficultFactor() > 0) || m_difficult->getBeKestravedBlood() < 1) {
         CCLog("GameScene: level %d has no usable difficulty row (a factor above 0 and 1 hit point or more); no battle",
               m_levelId);
-        return false;
+        return refuse(NULL, "conf/Difficult.xml");
     }
     CCString* background = m_littleLevel->getLittleLevelBackGroundName();
     CCSprite* backgroundSprite = background ? CCSprite::create(background->getCString()) : NULL;
     if (!backgroundSprite || !backgroundSprite->getTexture() || backgroundSprite->getTexture()->isPlaceholder()) {
         CCLog("GameScene: the background picture of level %d cannot be loaded; no battle", m_levelId);
-        return false;
+        return refuse(background, "conf/littleLevelOutline.xml");
     }
+    CCString* waveFile = m_littleLevel->getLittleLevelWaveString();
     if (m_littleLevel->getWaveCount() <= 0) {
-        CCString* waveFile = m_littleLevel->getLittleLevelWaveString();
         if (waveFile) AnalysisLittleLevelWaveXML::create(waveFile->getCString(), m_levelId);
     }
     int waveCount = m_littleLevel->getWaveCount();
     if (waveCount <= 0) {
         CCLog("GameScene: level %d has no waves; no battle", m_levelId);
-        return false;
+        return refuse(waveFile, "conf/littleLevelOutline.xml");
     }
     for (int i = 0; i < waveCount; ++i) {
         Wave* wave = m_littleLevel->getWave(i);
         if (!wave || wave->getSubWaveCount() <= 0) {
             CCLog("GameScene: wave %d of level %d has no enemies; no battle", i + 1, m_levelId);
-            return false;
+            return refuse(waveFile, "conf/littleLevelOutline.xml");
         }
     }
+    CCString* mapFile = m_littleLevel->getLittleLevelMapPicName();
     PTMap* map = getMap();
     if (!map) {
         CCLog("GameScene: the map of level %d cannot be loaded; no battle", m_levelId);
-        return false;
+        return refuse(mapFile, "conf/littleLevelOutline.xml");
     }
     if (!map->hasValidRoutes()) {
         CCLog("GameScene: the map of level %d has no goal or a start whose route misses it; no battle", m_levelId);
-        return false;
+        return refuse(mapFile, "conf/littleLevelOutline.xml");
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // ready-go countdown to victory or defeat.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine.h"
@@ -68,6 +69,10 @@ public:
     // A scene holding a battle of the level; null when the battle cannot be set up.
     static cc::CCScene* scene(int levelId, Difficult* difficult);
     static GameScene* create(int levelId, Difficult* difficult);
+    // The data file at fault when the last set-up was refused (the level outline, the
+    // difficulty table, the background picture, the wave file or the map), "" after a set-up
+    // that went through. The screen that asked for the battle names it to the player.
+    static const std::string& lastRefusedFile();
 
     bool init() override;
     void update(float dt) override;
@@ -160,8 +165,10 @@ public:
     static void rateVictory(int hp, int maxHp, bool progressLevel, int* stars, int* points);
 
 private:
-    // Set-up checks: records, difficulty, background, waves and map; false with a log line.
+    // Set-up checks: records, difficulty, background, waves and map; false with a log line
+    // (and the file at fault in lastRefusedFile).
     bool checkBattleData();
+    static bool refuse(const cc::CCString* file, const char* fallback);
     // One sub-wave's enemy onto the field (or, for an unknown enemy type, the sub-wave
     // skipped with a log line); the counters advance either way.
     void spawnSubWave(Wave* wave, SubWave* subWave, bool waveOpening);

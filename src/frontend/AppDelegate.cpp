@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
 
+#include "AnalysisCommon.h"
 #include "AnalyticsReporter.h"
+#include "DamagedFileNotice.h"
 #include "FirstCGLayer.h"
 #include "GameManager.h"
 #include "GameServerApi.h"
@@ -50,9 +52,21 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameManager* manager = GameManager::sharedGameManager();
     manager->setFirstOpen(!introSeen);
     manager->preloadSelectEffect();
+    // A win's save that was cut short may have left the progress keys behind star.db.
+    ProgressStore::sharedProgressStore()->reconcileKeys();
 
     CCScene* first = NULL;
-    if (manager->isFirstOpen()) {
+    // A table read at launch that is there but damaged is not used in part: the game stops on
+    // a screen that names it (a missing table is only logged, and start-up goes on).
+    static const char* const kLaunchTables[] = {"conf/bigLevelOutline.xml", "conf/littleLevelOutline.xml",
+                                                "conf/TowerEnhance.xml", "conf/TowerInBattle.xml",
+                                                "conf/Bullets.xml"};
+    std::string damaged = DamagedDataFiles::firstOf(
+        std::vector<std::string>(kLaunchTables, kLaunchTables + sizeof kLaunchTables / sizeof kLaunchTables[0]));
+    if (!damaged.empty()) {
+        CCLog("AppDelegate: %s is damaged; the game stops on the notice that names it", damaged.c_str());
+        first = DamagedFileNotice::scene(damaged);
+    } else if (manager->isFirstOpen()) {
         first = FirstCGLayer::scene();
     } else {
         first = LogInScene::scene();

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -85,12 +86,14 @@ private:
     sqlite3_stmt* m_stmt;
 };
 
-std::string upsertSql(const char* table, bool onlyWhenLocked) {
+std::string upsertSql(const char* table, bool onlyWhenLocked, bool keepBest = false) {
     std::string sql = std::string("INSERT INTO ") + table +
                       "(levelID, starCount) VALUES(?1, ?2) ON CONFLICT(levelID) DO UPDATE SET starCount = "
                       "excluded.starCount";
     // Opening touches only a row that is not open or won.
     if (onlyWhenLocked) sql += " WHERE starCount IS NULL OR starCount NOT BETWEEN 1 AND 4";
+    // The stars of a win replace only fewer stars (or a row that holds none).
+    if (keepBest) sql += " WHERE starCount IS NULL OR starCount NOT BETWEEN 1 AND 3 OR starCount < excluded.starCount";
     return sql;
 }
 
@@ -377,7 +380,7 @@ bool ProgressStore::writeRows(const std::vector<RowWrite>& rows, const char* wha
     bool ok = exec(db, "BEGIN IMMEDIATE", &error);
     for (size_t i = 0; ok && i < rows.size(); ++i) {
         const RowWrite& row = rows[i];
-        Statement upsert(db, upsertSql(tableFor(row.difficulty), row.open));
+        Statement upsert(db, upsertSql(tableFor(row.difficulty), row.open, row.keepBest));
         ok = upsert.ok();
         if (ok) {
             sqlite3_bind_int(upsert.get(), 1, row.levelId);
@@ -389,8 +392,9 @@ bool ProgressStore::writeRows(const std::vector<RowWrite>& rows, const char* wha
             break;
         }
         int changed = sqlite3_changes(db);
-        // Stars change exactly one row; an opening one row or none (already open or won).
-        if (row.open ? changed > 1 : changed != 1) {
+        // Stars change exactly one row (none when better stars are kept); an opening one row or
+        // none (already open or won).
+        if ((row.open || row.keepBest) ? changed > 1 : changed != 1) {
             error = "unexpected row count";
             ok = false;
         }
@@ -410,7 +414,7 @@ bool ProgressStore::recordStars(int difficulty, int levelId, int stars) {
         return false;
     }
     std::vector<RowWrite> rows(1, RowWrite{difficulty, levelId, stars, false});
-    return writeRows(rows, "the stars of the win");
+    return writeRows(rows, "the stars");
 }
 
 bool ProgressStore::openLevel(int difficulty, int levelId) {
@@ -432,8 +436,16 @@ ProgressStore::WinResult ProgressStore::recordWin(int levelId, int stars) {
         return result;
     }
     CCUserDefault* ud = CCUserDefault::sharedUserDefault();
-    std::vector<RowWrite> rows(1, RowWrite{d, levelId, stars, false});
+    // A replay never lowers the stars a level already has.
+    RowWrite won = {d, levelId, stars, false};
+    won.keepBest = true;
+    std::vector<RowWrite> rows(1, won);
 
+    // What the win opens: decided first, saved in the star rows, and only then in the keys, so a
+    // save cut short leaves the keys at or behind star.db, never ahead of the stars; the start
+    // of the next run raises keys that lag behind (reconcileKeys).
+    int newFurthest = 0;        // the new furthest level of d, 0 when it does not move
+    bool openNextDifficulty = false;
     // A missing or lagging progress never stands below the level just won.
     int progress = std::max(std::max(gm->getUnlockedLittleLevel(), levelId), kFirstLevel);
     if (levelId < progress) {
@@ -444,41 +456,43 @@ ProgressStore::WinResult ProgressStore::recordWin(int levelId, int stars) {
         if (!big) {
             CCLog("star.db: no big level %d; nothing opened", b);
         } else if (big->getLittleLevelCount() > progress % 1000) {
-            int next = progress + 1;
-            gm->setUnlockedLittleLevel(next);
-            ud->setIntegerForKey(key, next);
-            ud->flush();
+            newFurthest = progress + 1;
             rows.push_back(RowWrite{d, levelId + 1, 0, true});
             result.openedLittleLevel = true;
         } else if (PTLevelManager::sharedPTLevelManager()->getBigLevelCount() > b) {
-            int next = (b + 1) * 1000 + 1;
-            gm->setUnlockedLittleLevel(next);
-            ud->setIntegerForKey(key, next);
-            ud->flush();
+            newFurthest = (b + 1) * 1000 + 1;
             rows.push_back(RowWrite{d, (levelId / 1000 + 1) * 1000 + 1, 0, true});
             result.openedBigLevel = true;
         } else if (d == 1 || d == 2) {
-            const char* flag = d == 1 ? kDifficulty2 : kDifficulty3;
-            const char* nextKey = d == 1 ? kDifficulty2LittleLevel : kDifficulty3LittleLevel;
-            if (!ud->getBoolForKey(flag)) {
-                ud->setBoolForKey(flag, true);
-                ud->setIntegerForKey(nextKey, kFirstLevel);
-                ud->flush();
-                rows.push_back(RowWrite{d + 1, kFirstLevel, 0, true});
-            }
+            openNextDifficulty = !ud->getBoolForKey(d == 1 ? kDifficulty2 : kDifficulty3);
+            if (openNextDifficulty) rows.push_back(RowWrite{d + 1, kFirstLevel, 0, true});
             result.openedDifficulty = true;
         } else {
             result.finishedLastLevel = true;
         }
     }
-    result.furthestLevel = gm->getUnlockedLittleLevel();
+
     result.saved = writeRows(rows, "the win");
     if (!result.saved) CCLog("star.db: the %d stars of level %d are lost", stars, levelId);
+
+    // The keys advance even when star.db could not be written: reads show every level up to the
+    // furthest one as open.
+    if (newFurthest) {
+        gm->setUnlockedLittleLevel(newFurthest);
+        ud->setIntegerForKey(key, newFurthest);
+        ud->flush();
+    } else if (openNextDifficulty) {
+        ud->setBoolForKey(d == 1 ? kDifficulty2 : kDifficulty3, true);
+        ud->setIntegerForKey(d == 1 ? kDifficulty2LittleLevel : kDifficulty3LittleLevel, kFirstLevel);
+        ud->flush();
+    }
+    result.furthestLevel = gm->getUnlockedLittleLevel();
     return result;
 }
 
-void ProgressStore::raiseKeysFromDatabase(sqlite3* db) {
+bool ProgressStore::raiseKeysFromDatabase(sqlite3* db) {
     CCUserDefault* ud = CCUserDefault::sharedUserDefault();
+    bool changed = false;
     for (int d = 1; d <= 3; ++d) {
         Statement highest(db, std::string("SELECT MAX(levelID) FROM ") + tableFor(d) +
                                   " WHERE starCount BETWEEN 1 AND 4");
@@ -487,10 +501,33 @@ void ProgressStore::raiseKeysFromDatabase(sqlite3* db) {
             continue;
         }
         int top = sqlite3_column_int(highest.get(), 0);
-        if (d == 2) ud->setBoolForKey(kDifficulty2, true);
-        if (d == 3) ud->setBoolForKey(kDifficulty3, true);
-        if (ud->getIntegerForKey(progressKey(d), 0) < top) ud->setIntegerForKey(progressKey(d), top);
+        const char* flag = d == 2 ? kDifficulty2 : d == 3 ? kDifficulty3 : NULL;
+        if (flag && !ud->getBoolForKey(flag)) {
+            ud->setBoolForKey(flag, true);
+            changed = true;
+        }
+        if (ud->getIntegerForKey(progressKey(d), 0) < top) {
+            CCLog("star.db: the progress of difficulty %d is raised to %d, as saved in %s", d, top, kFileName);
+            ud->setIntegerForKey(progressKey(d), top);
+            changed = true;
+        }
     }
+    return changed;
+}
+
+void ProgressStore::reconcileKeys() {
+    // Nothing to reconcile before the first-run set-up has made the file.
+    struct stat st;
+    if (::lstat(databasePath().c_str(), &st) != 0) return;
+    bool writable = false;
+    sqlite3* db = open(writable);
+    if (!db) {
+        CCLog("打开数据库失败");
+        return;
+    }
+    bool changed = raiseKeysFromDatabase(db);
+    sqlite3_close(db);
+    if (changed) CCUserDefault::sharedUserDefault()->flush();
 }
 
 void ProgressStore::firstRunSetUp() {
@@ -502,7 +539,7 @@ void ProgressStore::firstRunSetUp() {
     bool writable = false;
     sqlite3* db = open(writable);
     if (db) {
-        raiseKeysFromDatabase(db);
+        raiseKeysFromDatabase(db);  // flushed below
     } else {
         CCLog("打开或者创建数据库失败%d,%s", m_lastOpenCode, m_lastOpenError.c_str());
     }

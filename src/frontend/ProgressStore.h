@@ -55,7 +55,8 @@ public:
     // The same for several levels with one open of the database, in the order given.
     std::vector<int> readStarCounts(int difficulty, const std::vector<int>& levelIds);
 
-    // The stars (1-3) of a win, whatever the row held before. False (logged) when not written.
+    // Sets the stars (1-3) of a level, whatever the row held before. False (logged) when not
+    // written. (A won battle goes through recordWin, which keeps the better stars.)
     bool recordStars(int difficulty, int levelId, int stars);
     // Opens a level: a row at 0 becomes 4; an open or won row is left alone (true).
     bool openLevel(int difficulty, int levelId);
@@ -71,11 +72,16 @@ public:
         int furthestLevel = 0;           // the furthest level id of the difficulty afterwards
         bool saved = false;              // the star rows were written
     };
-    // Saves a win of `levelId` with `stars` on the current difficulty (GameManager): the stars,
-    // then, when the level is the furthest one, the next little level, the next big level or the
-    // next difficulty, in the keys (flushed; they advance even when the database write fails), in
-    // GameManager's furthest level and in the star rows (one transaction).
+    // Saves a win of `levelId` with `stars` on the current difficulty (GameManager): the stars
+    // (a replay with fewer stars keeps the better count) and, when the level is the furthest
+    // one, the opening of the next little level, the next big level or the next difficulty. The
+    // star rows are committed first (one transaction), then the keys are written and flushed and
+    // GameManager's furthest level set; the keys advance even when the database write fails.
     WinResult recordWin(int levelId, int stars);
+
+    // Run at every start: raises progress keys that lag behind star.db (a save cut short between
+    // its star rows and its keys) and flushes them. Does nothing while star.db does not exist.
+    void reconcileKeys();
 
     // Difficulty 1 is always open; 2 when "DIFFICULTLEVEL2" is true; 3 when both
     // "DIFFICULTLEVEL2" and "DIFFICULTLEVEL3" are true.
@@ -104,12 +110,14 @@ private:
     void quarantine(const std::string& path, const std::string& problem);
     int readRow(sqlite3* db, int difficulty, int levelId, bool writable);
     bool shouldReadOpen(int difficulty, int levelId);
-    void raiseKeysFromDatabase(sqlite3* db);
+    // True when a key was changed (not flushed here).
+    bool raiseKeysFromDatabase(sqlite3* db);
     struct RowWrite {
         int difficulty;
         int levelId;
-        int stars;  // 1-3 when recording a win
-        bool open;  // opening a level instead
+        int stars;              // 1-3 when recording a win
+        bool open;              // opening a level instead
+        bool keepBest = false;  // stars: never lower what the row holds
     };
     // One transaction; false (logged) when any statement fails.
     bool writeRows(const std::vector<RowWrite>& rows, const char* what);

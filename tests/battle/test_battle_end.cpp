@@ -205,7 +205,7 @@ TEST_F(BattleEndTest, TheLastLevelWonAgainOpensNothingNew) {
     BattleEndLayer* again = showPanel(true, 4030, 1, 20);
     ASSERT_NE(nullptr, again);
     EXPECT_TRUE(again->isOpenedDifficulty());
-    EXPECT_EQ("1", row(1, 4030));
+    EXPECT_EQ("3", row(1, 4030)) << "the better stars of the first win stay";
     EXPECT_EQ("2", row(2, 1001));
     EXPECT_EQ(1002, defaults()->getIntegerForKey("DIFFICULTLEVEL2LITTLELEVEL", -1));
 }
@@ -245,7 +245,7 @@ TEST_F(BattleEndTest, AnUnwritableDatabaseStillShowsThePanelAndOpensTheLevel) {
 
 // A replay with fewer stars overwrites the record, and below the progress level the points
 // sent are 5.
-TEST_F(BattleEndTest, AReplayWithFewerStarsOverwritesTheRowAndUploadsFivePoints) {
+TEST_F(BattleEndTest, AReplayWithFewerStarsKeepsTheBetterRowAndUploadsFivePoints) {
     nettest::RawHttpPeer peer(nettest::httpReply("200 OK", "{\"code\":\"0\"}"));
     useServerPort(peer.port());
     setProgress(1006);
@@ -258,7 +258,7 @@ TEST_F(BattleEndTest, AReplayWithFewerStarsOverwritesTheRowAndUploadsFivePoints)
     EXPECT_EQ(1, panel->getStars());
     EXPECT_FLOAT_EQ(5.0f, panel->getPoints());
     EXPECT_TRUE(panel->isReplayedLevel());
-    EXPECT_EQ("1", row(1, 1005));
+    EXPECT_EQ("3", row(1, 1005)) << "the panel shows the stars of this win; the record keeps the best";
     EXPECT_EQ(1006, gm->getUnlockedLittleLevel());
     ASSERT_TRUE(nettest::pumpUntil([&] { return !peer.requestLines().empty(); }, 10));
     TestHooks::step(1.0f / 64, 30);

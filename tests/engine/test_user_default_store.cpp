@@ -1,6 +1,7 @@
 // The player's settings store on disk: private modes, a reported flush failure, and a damaged
-// file kept aside instead of being overwritten by the next save.
+// or unreadable file kept aside instead of being overwritten by the next save.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -86,4 +87,129 @@ TEST(UserDefaultStore, AMalformedFileIsMovedAsideAndNotOverwritten) {
     EXPECT_EQ(kept, damaged);
     CCUserDefault::purgeSharedUserDefault();
     EXPECT_EQ(CCUserDefault::sharedUserDefault()->getIntegerForKey("level"), 1001);
+}
+
+namespace {
+bool isSymlink(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string linkTarget(const std::string& path) {
+    char buf[512];
+    ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+    return n > 0 ? std::string(buf, (size_t)n) : std::string();
+}
+
+// The store file in one of the shapes that exist but cannot be read.
+enum class Unreadable { Directory, DanglingLink, NoPermission };
+
+void makeUnreadable(Unreadable kind, const std::string& path) {
+    switch (kind) {
+        case Unreadable::Directory:
+            ASSERT_EQ(0, mkdir(path.c_str(), 0700));
+            ASSERT_TRUE(CCFileUtils::sharedFileUtils()->writeFileAtomically(path + "/inside", "kept"));
+            break;
+        case Unreadable::DanglingLink:
+            ASSERT_EQ(0, symlink("no-such-settings.xml", path.c_str()));
+            break;
+        case Unreadable::NoPermission:
+            ASSERT_TRUE(CCFileUtils::sharedFileUtils()->writeFileAtomically(
+                path, "<userDefaultRoot><entry key=\"account\">player</entry></userDefaultRoot>"));
+            ASSERT_EQ(0, chmod(path.c_str(), 0));
+            break;
+    }
+}
+
+struct UnreadableCase {
+    const char* name;
+    Unreadable kind;
+};
+
+class UnreadableStore : public ::testing::TestWithParam<UnreadableCase> {};
+}  // namespace
+
+// A store file that is there but cannot be read is no first run: it is moved aside with a log
+// line, the store starts empty, and the next save writes a fresh file beside the kept one.
+TEST_P(UnreadableStore, IsMovedAsideWithALogLineAndNotOverwritten) {
+    const UnreadableCase& c = GetParam();
+    if (c.kind == Unreadable::NoPermission && geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 0000";
+    const std::string dir = scratch((std::string("unreadable-") + c.name).c_str());
+    WritablePathGuard guard(dir);
+    CCFileUtils::sharedFileUtils()->getWritablePath();  // creates the directory
+    const std::string path = CCUserDefault::getXMLFilePath();
+    ASSERT_NO_FATAL_FAILURE(makeUnreadable(c.kind, path));
+
+    TestHooks::startCapturingLog();
+    CCUserDefault* ud = CCUserDefault::sharedUserDefault();
+    EXPECT_EQ(ud->getStringForKey("account", "err"), "err");
+    EXPECT_TRUE(TestHooks::logContains("cannot be read"));
+    EXPECT_TRUE(TestHooks::logContains("UserDefault.xml.corrupt"));
+    TestHooks::stopCapturingLog();
+
+    const std::string aside = path + ".corrupt";
+    switch (c.kind) {
+        case Unreadable::Directory: {
+            std::string inside;
+            EXPECT_TRUE(CCFileUtils::sharedFileUtils()->readFile(aside + "/inside", inside));
+            EXPECT_EQ(inside, "kept");
+            break;
+        }
+        case Unreadable::DanglingLink:
+            EXPECT_TRUE(isSymlink(aside));
+            EXPECT_EQ(linkTarget(aside), "no-such-settings.xml");
+            break;
+        case Unreadable::NoPermission:
+            EXPECT_TRUE(isRegularFile(aside));
+            chmod(aside.c_str(), 0600);
+            break;
+    }
+
+    ud->setStringForKey("account", "newcomer");
+    EXPECT_TRUE(ud->flush());
+    EXPECT_TRUE(isRegularFile(path));
+    CCUserDefault::purgeSharedUserDefault();
+    EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("account"), "newcomer");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableStore,
+                         ::testing::Values(UnreadableCase{"Directory", Unreadable::Directory},
+                                           UnreadableCase{"DanglingLink", Unreadable::DanglingLink},
+                                           UnreadableCase{"NoPermission", Unreadable::NoPermission}),
+                         [](const ::testing::TestParamInfo<UnreadableCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// When the unreadable file cannot be moved aside either (a non-empty directory already holds the
+// ".corrupt" name), it is never written over: the settings live in memory, every save is refused
+// with a log line, and saving works again once the file is gone.
+TEST(UserDefaultStore, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    const std::string dir = scratch("unreadable-stuck");
+    WritablePathGuard guard(dir);
+    CCFileUtils::sharedFileUtils()->getWritablePath();
+    const std::string path = CCUserDefault::getXMLFilePath();
+    ASSERT_EQ(0, mkdir((path + ".corrupt").c_str(), 0700));
+    ASSERT_TRUE(CCFileUtils::sharedFileUtils()->writeFileAtomically(path + ".corrupt/earlier", "x"));
+    ASSERT_EQ(0, symlink("elsewhere/UserDefault.xml", path.c_str()));
+
+    TestHooks::startCapturingLog();
+    CCUserDefault* ud = CCUserDefault::sharedUserDefault();
+    EXPECT_TRUE(TestHooks::logContains("could not be moved aside"));
+    ud->setIntegerForKey("DIFFICULTLEVEL1LITTLELEVEL", 1003);
+    EXPECT_FALSE(ud->flush());
+    EXPECT_TRUE(TestHooks::logContains("not saved"));
+    TestHooks::stopCapturingLog();
+    EXPECT_EQ(ud->getIntegerForKey("DIFFICULTLEVEL1LITTLELEVEL"), 1003) << "kept in memory";
+    EXPECT_TRUE(isSymlink(path));
+    EXPECT_EQ(linkTarget(path), "elsewhere/UserDefault.xml");
+
+    ASSERT_EQ(0, unlink(path.c_str()));
+    EXPECT_TRUE(ud->flush());
+    CCUserDefault::purgeSharedUserDefault();
+    EXPECT_EQ(CCUserDefault::sharedUserDefault()->getIntegerForKey("DIFFICULTLEVEL1LITTLELEVEL"), 1003);
 }

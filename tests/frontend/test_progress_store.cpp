@@ -309,16 +309,75 @@ TEST_F(ProgressStoreTest, WinningTheLastLevelAgainChangesNoKeyAndNoRowOfTheNextT
     EXPECT_TRUE(again.saved);
     EXPECT_EQ(1004, defaults()->getIntegerForKey("DIFFICULTLEVEL2LITTLELEVEL"));
     EXPECT_EQ("3", row(2, 1001));
-    EXPECT_EQ("1", row(1, 4030));
+    EXPECT_EQ("3", row(1, 4030)) << "the better stars of the first win stay";
 }
 
-TEST_F(ProgressStoreTest, AReplayWithFewerStarsLowersThem) {
+// A win keeps the best stars a level ever had; what the win opens does not depend on them.
+TEST_F(ProgressStoreTest, AWinKeepsTheBestStarsOfTheLevel) {
+    struct Case {
+        int first, second, kept;
+    } cases[] = {{3, 1, 3}, {1, 3, 3}, {2, 2, 2}, {1, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        ASSERT_TRUE(sql("DROP TABLE IF EXISTS star1; DROP TABLE IF EXISTS star2; DROP TABLE IF EXISTS star3"));
+        cc::CCUserDefault::purgeSharedUserDefault();
+        ::remove((dir + "UserDefault.xml").c_str());
+        store->forgetCheckedFiles();
+        store->firstRunSetUp();
+        gm->setDifficulty(1);
+        gm->setUnlockedLittleLevel(1001);
+
+        ProgressStore::WinResult first = store->recordWin(1001, c.first);
+        EXPECT_TRUE(first.saved);
+        EXPECT_TRUE(first.openedLittleLevel);
+        EXPECT_EQ(1002, first.furthestLevel);
+
+        // The replay: saved, nothing more opened, the better stars stay.
+        ProgressStore::WinResult replay = store->recordWin(1001, c.second);
+        EXPECT_TRUE(replay.saved);
+        EXPECT_TRUE(replay.replayedLevel);
+        EXPECT_FALSE(replay.openedLittleLevel || replay.openedBigLevel || replay.openedDifficulty);
+        EXPECT_EQ(std::to_string(c.kept), row(1, 1001));
+        EXPECT_EQ(c.kept, store->readStarCount(1, 1001));
+        EXPECT_EQ("4", row(1, 1002));
+        EXPECT_EQ("0", row(1, 1003));
+        EXPECT_EQ(1002, defaults()->getIntegerForKey("DIFFICULTLEVEL1LITTLELEVEL"));
+        EXPECT_EQ(1002, gm->getUnlockedLittleLevel());
+    }
+}
+
+// A save cut short after its star rows but before its keys: the next start raises the keys to
+// what star.db holds; the first run set-up is not needed for it.
+TEST_F(ProgressStoreTest, EveryStartRaisesKeysThatLagBehindTheStarDatabase) {
     store->firstRunSetUp();
-    gm->setUnlockedLittleLevel(1003);
-    ASSERT_TRUE(store->recordStars(1, 1002, 3));
-    EXPECT_TRUE(store->recordWin(1002, 1).replayedLevel);
-    EXPECT_EQ("1", row(1, 1002));
-    EXPECT_EQ(1, store->readStarCount(1, 1002));
+    defaults()->setBoolForKey("ISNOTFIRSTOPEN", true);
+    defaults()->flush();
+    ASSERT_TRUE(sql("UPDATE star1 SET starCount = 2 WHERE levelID BETWEEN 1001 AND 1015; "
+                    "UPDATE star1 SET starCount = 4 WHERE levelID = 2001; "
+                    "UPDATE star2 SET starCount = 4 WHERE levelID = 1001"));
+    cc::CCUserDefault::purgeSharedUserDefault();
+
+    TestHooks::startCapturingLog();
+    store->reconcileKeys();
+    EXPECT_TRUE(TestHooks::logContains("raised to 2001"));
+    TestHooks::stopCapturingLog();
+    cc::CCUserDefault::purgeSharedUserDefault();  // flushed, not only in memory
+    EXPECT_EQ(2001, defaults()->getIntegerForKey("DIFFICULTLEVEL1LITTLELEVEL"));
+    EXPECT_TRUE(defaults()->getBoolForKey("DIFFICULTLEVEL2"));
+    EXPECT_EQ(1001, defaults()->getIntegerForKey("DIFFICULTLEVEL2LITTLELEVEL"));
+    EXPECT_FALSE(defaults()->getBoolForKey("DIFFICULTLEVEL3"));
+    EXPECT_TRUE(defaults()->getBoolForKey("ISNOTFIRSTOPEN"));
+
+    // Keys ahead of star.db (a database write that failed) are never lowered.
+    defaults()->setIntegerForKey("DIFFICULTLEVEL1LITTLELEVEL", 2005);
+    store->reconcileKeys();
+    EXPECT_EQ(2005, defaults()->getIntegerForKey("DIFFICULTLEVEL1LITTLELEVEL"));
+}
+
+TEST_F(ProgressStoreTest, AStartBeforeTheFirstRunCreatesNothing) {
+    store->reconcileKeys();
+    EXPECT_FALSE(exists(dbPath()));
+    EXPECT_FALSE(exists(dir + "UserDefault.xml"));
 }
 
 TEST_F(ProgressStoreTest, OpeningLeavesAWonLevelAlone) {
