@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ChooseItem.h"
+#include "DamagedFileNotice.h"
 #include "Difficult.h"
 #include "GameManager.h"
 #include "GameScene.h"
@@ -22,6 +23,9 @@ USING_NS_CC;
 namespace {
 const int kMaxChosen = 5;
 const int kLastPage = 12;
+// The price stands centred between the start button (top at y 206) and the strip's icons
+// (bottom at y 335); at y 230 its digits would cover the top of the start button.
+const CCPoint kPricePosition(960, 273);
 
 CCMenuItemImage* addButton(CCLayer* layer, const char* normal, const char* disabled, SEL_MenuHandler handler,
                            const CCPoint& at) {
@@ -110,7 +114,7 @@ bool ChooseLayer::init() {
     m_priceLabel->setScale(3.0f);
     m_priceLabel->setColor(ccc3(255, 255, 0));
     m_priceLabel->setAnchorPoint(ccp(0.5f, 0.5f));
-    m_priceLabel->setPosition(ccp(960, 230));
+    m_priceLabel->setPosition(kPricePosition);
     addChild(m_priceLabel);
 
     // The allowed towers first, in the level's order; then the others, greyed.
@@ -283,14 +287,20 @@ void ChooseLayer::turnPage(float dx) {
 void ChooseLayer::onStart(CCObject*) {
     GameManager* gm = GameManager::sharedGameManager();
     gm->playSelectEffect();
+    // A battle that cannot start on its data names the damaged file in one line on this layer,
+    // above the chosen towers (the log keeps the precise fault).
+    const float kNoticeY = 1190;
+    const int kNoticeZ = 50;
     Difficult* difficult = gm->getDifficultByLevel(gm->getDifficulty());
     if (!difficult) {
         CCLog("ChooseLayer: no difficulty row %d; the battle is not started", gm->getDifficulty());
+        DamagedFileNotice::show(this, "conf/Difficult.xml", kNoticeY, kNoticeZ);
         return;
     }
     CCScene* battle = GameScene::scene(m_levelId, difficult);
     if (!battle) {
         CCLog("ChooseLayer: the battle of level %d cannot be set up", m_levelId);
+        DamagedFileNotice::show(this, GameScene::lastRefusedFile(), kNoticeY, kNoticeZ);
         return;
     }
     CCDirector::sharedDirector()->replaceScene(battle);

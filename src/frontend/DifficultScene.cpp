@@ -3,8 +3,10 @@
 #include <string>
 
 #include "AnalysisDifficultXML.h"
+#include "DamagedFileNotice.h"
 #include "DownLoadManager.h"
 #include "GameManager.h"
+#include "LabelFit.h"
 #include "MainScene.h"
 #include "NetNotifications.h"
 #include "ProgressStore.h"
@@ -13,6 +15,11 @@ USING_NS_CC;
 
 namespace {
 const char* const kFailureText = "获取游戏积分失败，请检测网络";
+const float kScoreScale = 3.0f;
+// The widest text the points box holds: its dark well (480 of the picture's 520 pixels, shown
+// at scale 2.2) less a margin of 24 on each side. The points and the failure notice keep their
+// size when they fit and shrink when they do not.
+const float kScoreTextWidth = 480 * 2.2f - 2 * 24;
 
 CCMenuItemImage* addButton(CCLayer* layer, const char* normal, const char* disabled, SEL_MenuHandler handler,
                            const CCPoint& at) {
@@ -85,7 +92,11 @@ bool DifficultScene::init() {
         m_difficultyButton2->setEnabled(true);
     }
 
-    AnalysisDifficultXML::create("conf/Difficult.xml");
+    // Without its rows no battle can start: a damaged or empty table is named on screen now,
+    // in the open sky between the title and the buttons.
+    if (!AnalysisDifficultXML::create("conf/Difficult.xml") || !gm->getDifficultByLevel(1)) {
+        DamagedFileNotice::show(this, "conf/Difficult.xml", 620, 50);
+    }
 
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
     center->addObserver(this, callfuncO_selector(DifficultScene::onIntegralReceived), NetNotifications::kGetIntegral,
@@ -152,8 +163,9 @@ void DifficultScene::onIntegralReceived(CCObject*) {
 
     std::string points = std::to_string(GameManager::sharedGameManager()->getIntegral());
     m_scoreLabel = CCLabelAtlas::create("0", "UI/toolBar/UINumber.png", 27, 33, '0');
-    m_scoreLabel->setScale(3.0f);
     m_scoreLabel->setString(points.c_str());
+    fitLabelWidth(m_scoreLabel, kScoreTextWidth / kScoreScale);
+    m_scoreLabel->setScale(m_scoreLabel->getScale() * kScoreScale);
     m_scoreLabel->setColor(ccc3(255, 255, 0));
     m_scoreLabel->setAnchorPoint(ccp(0.5f, 0.5f));
     m_scoreLabel->setPosition(ccp(960, 650));
@@ -177,6 +189,7 @@ void DifficultScene::onIntegralFailed(CCObject*) {
     }
     m_failureLabel = CCLabelTTF::create(kFailureText, "Thonburi", 70);
     m_failureLabel->setPosition(ccp(960, 650));
+    fitLabelWidth(m_failureLabel, kScoreTextWidth);
     addChild(m_failureLabel);
     fadeFailure();
 }

@@ -7,6 +7,7 @@
 #include "DifficultScene.h"
 #include "DownLoadManager.h"
 #include "GameManager.h"
+#include "LabelFit.h"
 #include "LogInMessageLayer.h"
 #include "NetNotifications.h"
 #include "ProgressStore.h"
@@ -34,6 +35,9 @@ const CCRect kAccountRectLow(640.0f, 540.0f, 800.0f, 160.0f);
 const CCRect kPasswordRectLow(640.0f, 400.0f, 800.0f, 160.0f);
 const CCRect kAccountRectHigh(640.0f, 900.0f, 800.0f, 160.0f);
 const CCRect kPasswordRectHigh(640.0f, 760.0f, 800.0f, 160.0f);
+
+// Room kept between a message and each side of its plate.
+const float kMessageMargin = 60.0f;
 
 CCUserDefault* defaults() { return CCUserDefault::sharedUserDefault(); }
 
@@ -111,6 +115,16 @@ bool LogInScene::init() {
     background->setScale(2.0f);
     background->setPosition(ccp(960.0f, 640.0f));
     addChild(background);
+    // Lifted for the keyboard, the screen shows what lies below its bottom edge: the picture's
+    // plain ground rows, stretched down over the lift.
+    CCSprite* ground = CCSprite::create("UI/LogIn/bg.png", CCRectMake(0.0f, 630.0f, 960.0f, 8.0f));
+    if (ground) {
+        ground->setAnchorPoint(ccp(0.5f, 1.0f));
+        ground->setScaleX(2.0f);
+        ground->setScaleY(CursorTextField::kParentLift / 8.0f);
+        ground->setPosition(ccp(960.0f, 0.0f));
+        addChild(ground);
+    }
 
     CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(
         "UI/LogIn/AnimUIFire0.png", "UI/LogIn/AnimUIFire0.plist", "UI/LogIn/AnimUIFire.ExportJson");
@@ -289,6 +303,20 @@ void LogInScene::raiseFieldRects() {
     m_passwordField->setTouchRect(kPasswordRectHigh);
 }
 
+void LogInScene::textFieldHostMoved(bool raised) {
+    if (raised) {
+        raiseFieldRects();
+    } else {
+        lowerFieldRects();
+    }
+}
+
+void LogInScene::lowerScreen() {
+    lowerFieldRects();
+    m_accountField->closeIME();
+    m_passwordField->closeIME();
+}
+
 void LogInScene::update(float dt) {
     m_autoLogInTimer = addTenth(m_autoLogInTimer);
     if (m_autoLogIn) {
@@ -440,6 +468,8 @@ void LogInScene::onLogInSucceeded(CCObject*) {
 void LogInScene::showMessage(const char* text) {
     m_messageLabel->setOpacity(0);
     m_messageLabel->setString(text);
+    // At its own size unless it would run past the plate's inner edge.
+    fitLabelWidth(m_messageLabel, m_messageBackground->boundingBox().size.width - kMessageMargin * 2.0f);
     m_messageLabel->stopAllActions();
     m_messageBackground->setOpacity(0);
     m_messageBackground->stopAllActions();
@@ -478,6 +508,8 @@ void LogInScene::logInAfterRegister() {
 
 void LogInScene::onStart(CCObject*) {
     GameManager::sharedGameManager()->playSelectEffect();
+    // The dialog covers the fields: their keyboard closes, and the dialog opens centred.
+    lowerScreen();
     m_sureLayer = SureLayer::create();
     m_sureLayer->setScale(0.9f);
     addChild(m_sureLayer, 10);
@@ -487,6 +519,8 @@ void LogInScene::onRegister(CCObject*) {
     GameManager::sharedGameManager()->playSelectEffect();
     // An automatic login must not fire under the dialog.
     m_autoLogInPending = false;
+    // The dialog's fields are found by screen coordinates: it opens over the lowered screen.
+    lowerScreen();
     m_registerLayer = RegisterLayer::create();
     addChild(m_registerLayer);
 }

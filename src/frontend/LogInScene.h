@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "WindowedTextField.h"
 #include "engine.h"
 
 class CursorTextField;
@@ -14,7 +15,7 @@ class LogInMessageLayer;
 class RegisterLayer;
 class SureLayer;
 
-class LogInScene : public cc::CCLayer {
+class LogInScene : public cc::CCLayer, public TextFieldHost {
 public:
     // What the screen waits for in its request chain. Notifications that do not match the
     // state are logged and ignored (a late reply after the watchdog, a stale chain).
@@ -87,12 +88,17 @@ public:
     void onNotLogIn(cc::CCObject* obj);
     void onLogInError(cc::CCObject* obj);
 
+    // The fields' touch rectangles follow the screen: raised while it is lifted, lowered
+    // while it is down (whatever lowered it: Return included).
+    void textFieldHostMoved(bool raised) override;
+
     // Read by tests and the dialogs.
     CursorTextField* getAccountField() const { return m_accountField; }
     CursorTextField* getPasswordField() const { return m_passwordField; }
     RegisterLayer* getRegisterLayer() const { return m_registerLayer; }
     LogInMessageLayer* getMessageLayer() const { return m_messageLayer; }
     cc::CCLabelTTF* getMessageLabel() const { return m_messageLabel; }
+    cc::CCSprite* getMessageBackground() const { return m_messageBackground; }
     ChainState getChainState() const { return m_chain; }
     // The ticks of the two boxes (shown when ticked).
     cc::CCMenu* getRememberOnMenu() const { return m_rememberOnMenu; }
@@ -110,6 +116,8 @@ private:
     void resetFieldRects();
     void raiseFieldRects();
     void lowerFieldRects();
+    // Closes both keyboards and lowers the screen (under a dialog that opens over it).
+    void lowerScreen();
     void startChainCall(ChainState next);
     void readRememberedValues(std::string& account, std::string& password);
     void rememberAfterLogIn();

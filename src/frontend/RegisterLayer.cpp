@@ -16,12 +16,14 @@ const float kRectHeight = 120.0f;
 RegisterTextField* makeField(const char* placeHolder, int kind, float y, float rectY) {
     RegisterTextField* field = RegisterTextField::create(placeHolder, "Thonburi", 50.0f, kind);
     field->setAnchorPoint(ccp(0.0f, 0.5f));
-    field->setColor(ccc3(0, 0, 255));
+    field->setColor(RegisterLayer::kTextColour);
     field->setPosition(ccp(880.0f, y));
     field->setTouchRect(CCRectMake(880.0f, rectY, 500.0f, 120.0f));
     return field;
 }
 } // namespace
+
+const ccColor3B RegisterLayer::kTextColour = {140, 190, 255};
 
 RegisterLayer::RegisterLayer()
     : m_backdrop(nullptr), m_panel(nullptr), m_registerButton(nullptr), m_closeButton(nullptr),
@@ -122,6 +124,14 @@ void RegisterLayer::lowerRects() {
     m_accountField->setTouchRect(CCRectMake(kRectX, 865.0f, kRectWidth, kRectHeight));
     m_passwordField->setTouchRect(CCRectMake(kRectX, 720.0f, kRectWidth, kRectHeight));
     m_confirmField->setTouchRect(CCRectMake(kRectX, 560.0f, kRectWidth, kRectHeight));
+}
+
+void RegisterLayer::textFieldHostMoved(bool raised) {
+    if (raised) {
+        raiseRects();
+    } else {
+        lowerRects();
+    }
 }
 
 void RegisterLayer::closeAll() {

@@ -4,13 +4,14 @@
 // the login screen's message plate.
 #pragma once
 
+#include "WindowedTextField.h"
 #include "engine.h"
 
 class LogInMessageLayer;
 class LogInScene;
 class RegisterTextField;
 
-class RegisterLayer : public cc::CCLayer {
+class RegisterLayer : public cc::CCLayer, public TextFieldHost {
 public:
     RegisterLayer();
     ~RegisterLayer() override;
@@ -23,6 +24,13 @@ public:
     void registerWithTouchDispatcher() override;
 
     void removeWaitingLayer();
+
+    // The fields' touch rectangles follow the dialog: raised while it is lifted, lowered while
+    // it is down (whatever lowered it: Return included).
+    void textFieldHostMoved(bool raised) override;
+
+    // The colour of the typed text: a light blue that reads on the dark field boxes.
+    static const cc::ccColor3B kTextColour;
 
     void onRegister(cc::CCObject* sender = nullptr);
     void onClose(cc::CCObject* sender = nullptr);

@@ -6,6 +6,8 @@
 
 USING_NS_CC;
 
+const ccColor3B WindowedTextField::kPlaceHolderColour = {190, 190, 200};
+
 WindowedTextField::WindowedTextField(float parentLift)
     : m_parentLift(parentLift), m_cursor(nullptr), m_cursorAction(nullptr), m_cursorPos(CCPointZero) {}
 
@@ -15,6 +17,7 @@ bool WindowedTextField::initField(const char* placeHolder, const char* fontName,
     if (!initWithString("", fontName, fontSize)) return false;
     autorelease();
     if (placeHolder) setPlaceHolder(placeHolder);
+    setColorSpaceHolder(kPlaceHolderColour);
     initCursor((int)fontSize);
     return true;
 }
@@ -100,19 +103,28 @@ bool WindowedTextField::onTextFieldDeleteBackward(CCTextFieldTTF*, const char*, 
     return true;
 }
 
+void WindowedTextField::tellHost(CCNode* parent) {
+    if (TextFieldHost* host = dynamic_cast<TextFieldHost*>(parent)) host->textFieldHostMoved(parent->getPositionY() > 0.0f);
+}
+
 void WindowedTextField::openIME() {
     CCNode* parent = getParent();
     if (parent) {
         if (parent->getPositionY() <= 0.0f) parent->setPositionY(parent->getPositionY() + m_parentLift);
         keyboardOpening(parent);
+        tellHost(parent);
     }
     if (m_cursor) m_cursor->setVisible(true);
     attachWithIME();
 }
 
+// Also reached by Return: the host then lowers its touch rectangles with itself.
 void WindowedTextField::closeIME() {
     CCNode* parent = getParent();
-    if (parent && parent->getPositionY() > 0.0f) parent->setPositionY(parent->getPositionY() - m_parentLift);
+    if (parent) {
+        if (parent->getPositionY() > 0.0f) parent->setPositionY(parent->getPositionY() - m_parentLift);
+        tellHost(parent);
+    }
     if (m_cursor) m_cursor->setVisible(false);
     detachWithIME();
 }

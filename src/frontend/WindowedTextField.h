@@ -8,6 +8,15 @@
 
 #include "engine.h"
 
+// A screen or dialog whose fields lift it: told each time one of its fields opened or closed
+// its keyboard, so that it keeps the fields' touch rectangles where the fields are drawn.
+class TextFieldHost {
+public:
+    virtual ~TextFieldHost() {}
+    // `raised`: the host stands lifted now.
+    virtual void textFieldHostMoved(bool raised) = 0;
+};
+
 class WindowedTextField : public cc::CCTextFieldTTF, public cc::CCTextFieldDelegate {
 public:
     ~WindowedTextField() override;
@@ -25,6 +34,9 @@ public:
 
     void openIME();
     void closeIME();
+
+    // The placeholder's colour: light enough to read on the dark field boxes.
+    static const cc::ccColor3B kPlaceHolderColour;
 
     // On the screens with fields, a touch is a tap (and may open a field) when it moved at most
     // 20 units along each axis from where it began.
@@ -63,6 +75,7 @@ protected:
 
 private:
     void initCursor(int height);
+    void tellHost(cc::CCNode* parent);
     void moveCursorToEnd();
 
     float m_parentLift;

@@ -1,5 +1,10 @@
 // The tower registry: keys, the first registration wins, and the creators survive linking.
+#include <cxxabi.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
 
 #include "TestSupport.h"
 #include "Tower.h"
@@ -103,4 +108,30 @@ TEST_F(TowerRegistryTest, EveryKeyMakesItsOwnClass) {
         // A type is set only by the scene's addTower.
         EXPECT_EQ(-1, tower->getTowerType()) << "key " << row.key;
     }
+}
+
+// Each key's creator bears its documented class name (106's with a lower-case first letter).
+TEST_F(TowerRegistryTest, EveryCreatorBearsItsName) {
+    const struct {
+        int key;
+        const char* name;
+    } rows[] = {
+        {101, "TowerCreatorHuoJianQiang"},  {102, "TowerCreatorYuJingPing"},       {103, "TowerCreatorJinGuBang"},
+        {104, "TowerCreatorJinGangZhuo"},   {105, "TowerCreatorHuangJinSheng"},    {106, "towerCreatorJiuChiDingPa"},
+        {107, "TowerCreatorZhaoYaoJing"},   {108, "TowerCreatorZiQingBaoJian"},    {109, "TowerCreatorFengHuoLun"},
+        {110, "TowerCreatorYueYaChan"},     {111, "TowerCreatorLianDanLu"},        {112, "TowerCreatorJinNao"},
+        {113, "TowerCreatorLeiGongChui"},   {114, "TowerCreatorTaiYinBaJiaoShan"}, {115, "TowerCreatorJuBaoPen"},
+        {116, "TowerCreatorRiYueLun"},      {117, "TowerCreatorYinYangErQiPing"},  {118, "TowerCreatorLingLongBaoTa"},
+    };
+    for (const auto& row : rows) {
+        const TowerCreator* creator = TowerFactory::sharedTowerFactory()->creatorFor(row.key);
+        ASSERT_NE(nullptr, creator) << "key " << row.key;
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(*creator).name(), nullptr, nullptr, &status);
+        ASSERT_EQ(0, status) << "key " << row.key;
+        std::string name(demangled);
+        std::free(demangled);
+        EXPECT_EQ(row.name, name) << "key " << row.key;
+    }
+    EXPECT_EQ(nullptr, TowerFactory::sharedTowerFactory()->creatorFor(119));
 }

@@ -5,6 +5,7 @@ ts_add_gtest(frontend_login_unit_tests LABEL unit
           ${CMAKE_CURRENT_SOURCE_DIR}/test_credential_store.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/test_gateway_scheme.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/test_login_dialogs.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/test_login_look.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/LoginTestKit.cpp
           ${CMAKE_SOURCE_DIR}/tests/net/NetTestKit.cpp
   LIBS game)

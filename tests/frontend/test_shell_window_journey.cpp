@@ -26,6 +26,7 @@
 #include "BattleEndLayer.h"
 #include "ChooseItem.h"
 #include "ChooseLayer.h"
+#include "CursorTextField.h"
 #include "DifficultScene.h"
 #include "GameScene.h"
 #include "GuidepostNode.h"
@@ -180,6 +181,20 @@ int main(int argc, char** argv) {
     }
     steps.push_back({"login screen", [&settled] { return settled(find<LogInScene>() != nullptr, 20); },
                      [&shoot] { shoot("02-login.png"); }});
+    // Typing on the login screen: lifted for the keyboard, then down again after Return.
+    steps.push_back({"type an account", [] { return true; }, [] {
+                         tapRect(find<LogInScene>()->getAccountField()->getTouchRect());
+                         typeText("player@example.com");
+                     }});
+    steps.push_back({"type a password", [] { return true; }, [] {
+                         tapRect(find<LogInScene>()->getPasswordField()->getTouchRect());
+                         typeText("secret12");
+                     }});
+    steps.push_back({"login typing", [&settled] { return settled(true, 5); },
+                     [&shoot] { shoot("02a-login-typing.png"); }});
+    steps.push_back({"Return", [] { return true; }, [] { typeText("\n"); }});
+    steps.push_back({"login typed", [&settled] { return settled(find<LogInScene>()->getPositionY() == 0.0f, 5); },
+                     [&shoot] { shoot("02b-login-typed.png"); }});
     steps.push_back({"open the registration dialog", [] { return true; }, [] {
                          LogInScene* login = find<LogInScene>();
                          CCPoint p = login->convertToWorldSpace(ccp(650, 170));
@@ -195,9 +210,21 @@ int main(int argc, char** argv) {
                          tapRect(find<RegisterLayer>()->getPasswordField()->getTouchRect());
                          typeText("window12");
                      }});
+    // A confirmation that does not match first: the dialog shows its message.
     steps.push_back({"confirmation", [] { return true; }, [] {
                          tapRect(find<RegisterLayer>()->getConfirmField()->getTouchRect());
-                         typeText("window12");
+                         typeText("window1");
+                         typeText("\n");
+                     }});
+    steps.push_back({"register with a mismatch", [&settled] { return settled(true, 5); }, [] {
+                         CCPoint p = find<RegisterLayer>()->convertToWorldSpace(ccp(990, 400));
+                         TestHooks::tap(p.x, p.y);
+                     }});
+    steps.push_back({"registration message", [&settled] { return settled(true, 20); },
+                     [&shoot] { shoot("03a-register-error.png"); }});
+    steps.push_back({"mend the confirmation", [&settled] { return settled(true, 240); }, [] {
+                         tapRect(find<RegisterLayer>()->getConfirmField()->getTouchRect());
+                         typeText("2");
                      }});
     steps.push_back({"close the keyboard", [] { return true; }, [&shoot] {
                          TestHooks::tap(300, 640);

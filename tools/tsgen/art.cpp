@@ -798,9 +798,47 @@ void writeTang(Art& a) {
 }
 
 // ------------------------------------------------------------------ screens
+// The part of a picture that holds ink (alpha above zero).
+Canvas cropToInk(const Canvas& src) {
+  int x0 = src.width(), y0 = src.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x)
+      if (src.get(x, y).a) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y);
+        x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return Canvas(1, 1);
+  Canvas out(x1 - x0 + 1, y1 - y0 + 1);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) out.set(x - x0, y - y0, src.get(x, y));
+  return out;
+}
+
+// The digit sheet: ten cells of 27 x 33. Labels built from it set one cell after the other, so
+// each digit fills most of its cell (a narrow glyph in a wide cell reads as "1 0"). Digits are
+// drawn large, cropped to their ink and shrunk into the cell; the 1 gets a foot so that it is
+// as wide as its neighbours' strokes leave room for.
 Canvas digits() {
-  Canvas c(270, 33);
-  for (int d = 0; d < 10; ++d) c.text(std::to_string(d), d * 27 + 13.5f, 16.5f, 30, kWhite, rgb(60, 60, 60, 200), 1);
+  const int cellW = 27, cellH = 33, inkH = 29, maxInkW = 25;
+  Canvas c(cellW * 10, cellH);
+  for (int d = 0; d < 10; ++d) {
+    Canvas big(200, 240);
+    big.text(std::to_string(d), 100, 120, 180, kWhite, rgb(50, 50, 50, 230), 9);
+    Canvas ink = cropToInk(big);
+    if (d == 1) {
+      // A foot as wide as the flag, drawn under the stem (white over a dark rim).
+      Canvas foot(ink.width() + 60, ink.height() + 12);
+      foot.draw(ink, 30, 0);
+      float y = float(ink.height() - 20);
+      foot.fillRoundRect(14, y, float(ink.width() + 32), 30, 8, rgb(50, 50, 50, 230));
+      foot.fillRoundRect(23, y + 9, float(ink.width() + 14), 12, 4, kWhite);
+      ink = cropToInk(foot);
+    }
+    float k = float(inkH) / float(ink.height());
+    int w = std::min(maxInkW, int(std::lround(ink.width() * k * 1.25f)));
+    Canvas glyph = ink.scaled(w, inkH);
+    c.draw(glyph, d * cellW + (cellW - w) / 2, (cellH - inkH) / 2);
+  }
   return c;
 }
 
@@ -834,12 +872,24 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
   }
   // login
   {
-    Canvas bg = scenery(200, rgb(60, 90, 150), rgb(150, 190, 230), rgb(50, 70, 110), "唐僧保卫战");
-    Canvas box = panel(420, 60, rgb(250, 250, 245));
-    bg.draw(box, 320, 640 - 620 / 2 - 30);
-    bg.draw(box, 320, 640 - 480 / 2 - 30);
-    bg.text("记住密码", 290, 640 - 340 / 2, 22, kWhite, kInk, 2);
-    bg.text("自动登录", 570, 640 - 340 / 2, 22, kWhite, kInk, 2);
+    // Shown at scale 2 over the whole screen: picture (x, y) is screen (2x, 1280 - 2y).
+    const Color hills = rgb(50, 70, 110);
+    Canvas bg = scenery(200, rgb(60, 90, 150), rgb(150, 190, 230), hills, "");
+    // The bottom rows are plain ground: the screen stretches them under itself while it is
+    // lifted for the keyboard.
+    bg.fillRect(0, 612, 960, 28, hills);
+    // The title low enough to stay on screen under the 360 lift.
+    bg.text("唐僧保卫战", 480, 235, 64, kWhite, darker(hills, 0.6f), 4);
+    // The two fields as one form, each box exactly its touch area: account 640..1440 x
+    // 540..700, password 640..1440 x 400..540 (where the account area, which takes a touch
+    // first, ends). Dark, so that white text, the white cursor and the grey placeholder read.
+    const Color fieldFill = rgb(28, 34, 56), fieldEdge = rgb(190, 205, 235);
+    bg.fillRoundRect(320, 290, 400, 150, 4, fieldFill);
+    bg.strokeRoundRect(320.5f, 290.5f, 399, 149, 4, 1, fieldEdge);
+    bg.fillRect(321, 369.5f, 398, 1, fieldEdge);
+    // The box labels start right of their circles (56 wide at x 500 and 1060).
+    bg.text("记住密码", 274 + 44, 640 - 340 / 2, 22, kWhite, kInk, 2);
+    bg.text("自动登录", 554 + 44, 640 - 340 / 2, 22, kWhite, kInk, 2);
     a.png("UI/LogIn/bg.png", bg);
   }
   {
@@ -855,7 +905,9 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
     }
     a.exp("UI/LogIn", makeExport("AnimUIFire", fire, Kind::Loop, 6));
   }
-  a.png("UI/LogIn/login.png", button(160, 70, green, "登录"));
+  // At (1320, 550) and scale 1.8 the button stands on the right end of both fields: small
+  // enough to leave their corners free.
+  a.png("UI/LogIn/login.png", button(104, 56, green, "登录"));
   a.png("UI/LogIn/start.png", button(140, 56, orange, "开始"));
   a.png("UI/LogIn/register2.png", button(140, 56, blue, "注册"));
   a.png("UI/LogIn/register1.png", button(140, 56, blue, "注册"));
@@ -868,7 +920,15 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
     tick.line(12, 22, 24, 5, 4, rgb(80, 220, 80));
     a.png("UI/LogIn/choose.png", tick);
   }
-  a.png("UI/LogIn/messageBG.png", panel(400, 80, rgb(40, 40, 60)));
+  // Stretched 2.5 times in x only: 1600 x 110 on screen, room for the longest message at
+  // size 60 with a margin.
+  {
+    Canvas plate(640, 110);
+    plate.fillRoundRect(0, 0, 640, 110, 8, rgb(20, 20, 34));
+    plate.fillRoundRect(3, 3, 634, 104, 6, rgb(40, 40, 60));
+    plate.strokeRoundRect(6, 8, 628, 94, 4, 2, withAlpha(rgb(150, 150, 190), 200));
+    a.png("UI/LogIn/messageBG.png", plate);
+  }
   {
     Canvas r(120, 120);
     r.fillRoundRect(0, 0, 120, 120, 20, rgb(0, 0, 0, 150));
@@ -888,13 +948,28 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
   a.png("UI/LogIn/continu.png", button(140, 56, green, "继续"));
   a.png("UI/LogIn/return.png", button(140, 56, red, "返回"));
   {
-    Canvas reg = panel(520, 480, rgb(80, 110, 170), "注册");
+    // Shown at scale 2 centred at (940, 640): picture (x, y) is screen (420 + 2x, 1160 - 2y);
+    // the close button at (1400, 1200) sits on the top edge.
+    // The panel ends at screen y 300, under the register button; the rows below stay clear.
+    const Color base = rgb(80, 110, 170);
+    Canvas reg(520, 520);
+    reg.draw(panel(520, 430, base), 0, 0);
+    // The title stands upright in the left column, below the 280 the dialog is lifted by for
+    // the keyboard, so that it stays on screen.
+    reg.fillRoundRect(40, 86, 64, 232, 10, darker(base, 0.35f));
+    reg.strokeRoundRect(40, 86, 64, 232, 10, 2, withAlpha(kGold, 220));
+    reg.text("注", 72, 150, 44, kWhite, kInk, 2);
+    reg.text("册", 72, 254, 44, kWhite, kInk, 2);
+    // Each box exactly its field's touch area: x 880..1380, 120 tall, bottoms at 865, 720
+    // and 560. Dark, so that the light text and the white cursor read.
     const char* labels[3] = {"账号", "密码", "确认"};
+    const float bottoms[3] = {865, 720, 560};
+    const Color fieldFill = rgb(28, 34, 56), fieldEdge = rgb(190, 205, 235);
     for (int k = 0; k < 3; ++k) {
-      float yScreen[3] = {935, 780, 620};
-      float py = 240 - (yScreen[k] - 640) / 2.0f;  // panel centre at screen (940, 640)
-      reg.text(labels[k], 60, py, 24, kWhite, kInk, 2);
-      reg.fillRoundRect(110, py - 26, 380, 52, 10, rgb(250, 250, 245));
+      float top = (1160 - (bottoms[k] + 120)) / 2.0f;
+      reg.fillRoundRect(230, top, 250, 60, 4, fieldFill);
+      reg.strokeRoundRect(230.5f, top + 0.5f, 249, 59, 4, 1, fieldEdge);
+      reg.text(labels[k], 186, top + 30, 24, kWhite, kInk, 2);
     }
     a.png("UI/LogIn/registerBG.png", reg);
   }
@@ -906,14 +981,27 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
     a.png("UI/toolBar/close.png", close);
   }
   // difficulty
-  a.png("UI/chooseDifficult/bg.png", scenery(300, rgb(70, 50, 110), rgb(200, 130, 160), rgb(60, 40, 80), "选择难度"));
+  {
+    // The title sits high: the points box (screen 540-980) opens under it.
+    Canvas bg = scenery(300, rgb(70, 50, 110), rgb(200, 130, 160), rgb(60, 40, 80), "");
+    bg.text("选择难度", 480, 74, 72, kWhite, rgb(24, 16, 32), 4);
+    a.png("UI/chooseDifficult/bg.png", bg);
+  }
   a.png("UI/chooseDifficult/1.png", button(200, 160, green, "简单"));
   a.png("UI/chooseDifficult/2.png", button(200, 160, orange, "普通"));
   a.png("UI/chooseDifficult/a2.png", button(200, 160, orange, "普通", true));
   a.png("UI/chooseDifficult/3.png", button(200, 160, red, "困难"));
   a.png("UI/chooseDifficult/a3.png", button(200, 160, red, "困难", true));
   a.png("UI/chooseDifficult/score.png", button(120, 60, purple, "积分"));
-  a.png("UI/chooseDifficult/scoreBG.png", panel(300, 140, rgb(60, 50, 90)));
+  {
+    // Shown at scale 2.2 centred at screen (960, 760); the points (or the failure notice) are
+    // drawn centred at screen y 650, inside the dark well of the lower half.
+    Canvas box = panel(520, 200, rgb(60, 50, 90));
+    box.text("我的积分", 260, 48, 30, rgb(255, 230, 150), kInk, 2);
+    box.fillRoundRect(20, 100, 480, 86, 14, rgb(25, 20, 40, 235));
+    box.strokeRoundRect(20, 100, 480, 86, 14, 2, rgb(120, 100, 170));
+    a.png("UI/chooseDifficult/scoreBG.png", box);
+  }
   // big-level map
   {
     Canvas bg = scenery(400, rgb(120, 190, 240), rgb(200, 230, 170), rgb(80, 140, 70), "");
@@ -926,7 +1014,8 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
     a.png("UI/MainScene/bigbg" + std::to_string(k + 1) + ".png", button(160, 120, chapterCol[k], chapters[k]));
     a.png("UI/MainScene/bigbg" + std::to_string(k + 1) + "a.png", button(160, 120, chapterCol[k], chapters[k], true));
     Canvas pic = scenery(410 + k, chapterCol[k], lighter(chapterCol[k], 0.5f), darker(chapterCol[k], 0.4f), "").scaled(240, 160);
-    pic.text(chapters[k], 120, 80, 34, kWhite, kInk, 2);
+    pic.text(chapters[k], 120, 76, 34, kWhite, kInk, 2);
+    pic.text("点击进入", 120, 136, 14, rgb(255, 240, 190), kInk, 2);  // the whole picture is the button
     a.png("UI/MainScene/biglevel" + std::to_string(k + 1) + ".png", pic);
     Canvas ch = scenery(420 + k, lighter(chapterCol[k], 0.3f), lighter(chapterCol[k], 0.6f), darker(chapterCol[k], 0.2f), "");
     ch.text(chapters[k], 480, 40, 36, kWhite, kInk, 3);
@@ -938,10 +1027,16 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
     a.png("UI/MainScene/road" + std::to_string(k) + ".png", road);
   }
   {
-    Canvas lock(40, 48);
-    lock.ring(20, 18, 12, 4, rgb(180, 180, 190));
-    lock.fillRoundRect(4, 20, 32, 26, 5, rgb(230, 180, 60));
-    lock.fillCircle(20, 31, 4, kInk);
+    // Placed at the chapter button's centre at the same scale: the canvas is the button's
+    // 160 x 120 with a 20-pixel rim, and the padlock hangs on the top-right corner, above
+    // the chapter's name.
+    Canvas lock(200, 160);
+    const float lx = 176, ly = 4;
+    lock.fillCircle(lx, ly + 26, 21, withAlpha(kInk, 150));
+    lock.ring(lx, ly + 15, 9, 3.5f, rgb(200, 200, 210));
+    lock.fillRoundRect(lx - 13, ly + 16, 26, 22, 4, rgb(230, 180, 60));
+    lock.strokeRoundRect(lx - 13, ly + 16, 26, 22, 4, 1.5f, rgb(140, 100, 30));
+    lock.fillCircle(lx, ly + 26, 3.5f, kInk);
     a.png("UI/MainScene/lock.png", lock);
     a.png("UI/chooseLevel/lock.png", button(120, 110, rgb(120, 110, 100), "未解锁"));
     a.png("UI/chooseLevel/unlock.png", button(120, 110, rgb(170, 120, 70), ""));
@@ -970,8 +1065,9 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
     Canvas bg = scenery(500, rgb(90, 70, 50), rgb(160, 120, 80), rgb(70, 50, 35), "");
     bg.fillRoundRect(230, 640 - 1018 / 2.0f - 60, 700, 120, 20, withAlpha(kBlack, 90));
     bg.text("已选法宝", 140, 640 - 1018 / 2.0f, 26, kWhite, kInk, 2);
-    bg.fillRoundRect(10, 640 - 485 / 2.0f - 90, 940, 180, 20, withAlpha(kBlack, 90));
-    bg.text("选择法宝（最多五个）", 480, 640 - 1018 / 2.0f - 90, 26, rgb(255, 230, 150), kInk, 2);
+    bg.fillRoundRect(10, 640 - 485 / 2.0f - 85, 940, 168, 20, withAlpha(kBlack, 90));  // clear of the price under it
+    bg.text("选择法宝（最多五个）", 480, 250, 26, rgb(255, 230, 150), kInk, 2);
+    bg.text("价格", 370, 640 - 273 / 2.0f, 26, rgb(255, 230, 150), kInk, 2);  // the price stands at y 273
     a.png("UI/ChooseTower/bg.png", bg);
   }
   a.png("UI/ChooseTower/return.png", button(80, 60, red, "返回"));
@@ -1003,7 +1099,15 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
     a.png("UI/toolBar/PicUIHeart.png", heart);
     a.png("UI/toolBar/UINumber.png", digits());
     a.png("UI/toolBar/picTxMapGoldParticle.png", coinFrame(14, 1.0f));
-    a.png("UI/toolBar/bg.png", panel(400, 460, rgb(90, 70, 60), "暂停"));
+    {
+      // Shown at scale 1.5 with its centre 40 left of the buttons' column: the panel is drawn
+      // 67 pixels in, so it is centred on the buttons, and the title has the band above the
+      // first button to itself; the lower 100 rows stay clear.
+      Canvas menu(480, 560);
+      menu.draw(panel(400, 460, rgb(90, 70, 60)), 67, 0);
+      menu.text("暂停", 267, 40, 36, kWhite, darker(rgb(90, 70, 60), 0.6f), 2);
+      a.png("UI/toolBar/bg.png", menu);
+    }
     a.png("UI/toolBar/continue.png", button(180, 64, green, "继续"));
     a.png("UI/toolBar/restart.png", button(180, 64, orange, "重新开始"));
     a.png("UI/toolBar/return.png", button(180, 64, red, "返回"));
@@ -1047,8 +1151,12 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
     a.png("UI/battleEnd/failure.png", lose);
     a.png("UI/battleEnd/failurestar.png", starFrame(70, rgb(90, 90, 90), 0));
     a.png("UI/battleEnd/succeedstar.png", starFrame(70, kGold, 0));
+    // Shown stretched ten times wide and nine times high: square pixels with the corners cut
+    // stay crisp where a small rounded corner would smear into steps.
     Canvas di(40, 12);
-    di.fillRoundRect(0, 0, 40, 12, 5, rgb(0, 0, 0, 140));
+    di.clear(rgb(0, 0, 0, 140));
+    for (int x : {0, 39})
+      for (int y : {0, 11}) di.set(x, y, kClear);
     a.png("UI/battleEnd/di.png", di);
     Canvas score(70, 30);
     score.text("得分", 35, 15, 24, rgb(255, 230, 120), kInk, 2);

@@ -18,6 +18,11 @@ bool TowerFactory::hasCreator(int key) const {
     return m_creators.count(key) != 0;
 }
 
+const TowerCreator* TowerFactory::creatorFor(int key) const {
+    std::map<int, const TowerCreator*>::const_iterator it = m_creators.find(key);
+    return it == m_creators.end() ? NULL : it->second;
+}
+
 Tower* TowerFactory::createTower(int key) {
     std::map<int, const TowerCreator*>::const_iterator it = m_creators.find(key);
     if (it == m_creators.end())

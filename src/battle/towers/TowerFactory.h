@@ -17,6 +17,8 @@ class TowerFactory {
     // A new autoreleased tower with its key set, or null for an unknown key or a failed init.
     Tower* createTower(int key);
     bool hasCreator(int key) const;
+    // The creator registered under the key, or null.
+    const TowerCreator* creatorFor(int key) const;
 
   private:
     TowerFactory() {}

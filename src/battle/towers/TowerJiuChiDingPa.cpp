@@ -10,7 +10,8 @@ namespace {
 const TowerArt kJiuChiDingPaArt = {"AnimTBow", "PicTBow%d_1.png", 1.8f, true, 0.4f, 0.5f, true, NULL, 0.0f};
 } // namespace
 
-TS_REGISTER_TOWER(TowerCreatorJiuChiDingPa, TowerJiuChiDingPa, 106)
+// This one creator's name starts with a lower-case letter, as the tower list has it.
+TS_REGISTER_TOWER(towerCreatorJiuChiDingPa, TowerJiuChiDingPa, 106)
 
 TowerJiuChiDingPa::TowerJiuChiDingPa() : TowerCommonShape(kJiuChiDingPaArt), m_arrowCount(0) {}
 

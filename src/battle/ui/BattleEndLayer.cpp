@@ -8,6 +8,7 @@
 #include "DownLoadManager.h"
 #include "GameManager.h"
 #include "GameScene.h"
+#include "LabelFit.h"
 #include "LittlelevelScene.h"
 #include "MainScene.h"
 #include "PTBigLevel.h"
@@ -25,6 +26,11 @@ namespace {
 
 const float kScale = 2.0f;
 const CCPoint kSlotPositions[3] = {ccp(-300, 300), ccp(0, 350), ccp(300, 300)};
+const CCPoint kScorePosition(60, -153);
+// The score frame (the 40-pixel picture at scale x 10) ends at x 200; the score starts at 60
+// and keeps a margin of 16 to that end, shrinking when its digits would not.
+const float kScoreMaxWidth = 200 - kScorePosition.x - 16;
+const float kDigitHeight = 33;
 
 PTBigLevel* bigLevelOf(int levelId) { return PTLevelManager::sharedPTLevelManager()->findBigLevel(levelId / 1000); }
 
@@ -96,9 +102,9 @@ bool BattleEndLayer::init() {
     addPicture("UI/battleEnd/di.png", ccp(0, -120), 10, 9);
     addPicture("UI/battleEnd/score.png", ccp(-80, -120), kScale, kScale);
     m_scoreLabel = CCLabelAtlas::create("1", "UI/toolBar/UINumber.png", 27, 33, '0');
-    m_scoreLabel->setPosition(ccp(60, -153));
-    m_scoreLabel->setScale(kScale);
+    m_scoreLabel->setPosition(kScorePosition);
     addChild(m_scoreLabel);
+    setScoreText("1");
     scheduleUpdate();
 
     if (!m_win) {
@@ -106,7 +112,7 @@ bool BattleEndLayer::init() {
         m_restartMenu =
             addButton("UI/battleEnd/restart.png", ccp(130, -300), menu_selector(BattleEndLayer::onRestart));
         m_scoreLabel->setColor(ccc3(255, 0, 0));
-        m_scoreLabel->setString("0");
+        setScoreText("0");
         SimpleAudioEngine::sharedEngine()->playEffect("music/failure2.mp3");
     } else {
         saveVictory();
@@ -166,8 +172,17 @@ void BattleEndLayer::update(float dt) {
     if (m_points + 1 > m_shownPoints) {
         char text[16];
         snprintf(text, sizeof(text), "%d", (int)m_shownPoints);
-        m_scoreLabel->setString(text);
+        setScoreText(text);
     }
+}
+
+void BattleEndLayer::setScoreText(const char* text) {
+    m_scoreLabel->setString(text);
+    fitLabelWidth(m_scoreLabel, kScoreMaxWidth / kScale);
+    float scale = m_scoreLabel->getScale() * kScale;
+    m_scoreLabel->setScale(scale);
+    // A shrunk score keeps its middle on the frame's middle line.
+    m_scoreLabel->setPosition(ccp(kScorePosition.x, kScorePosition.y + kDigitHeight * (kScale - scale) / 2));
 }
 
 void BattleEndLayer::showStarEffect(int index) {

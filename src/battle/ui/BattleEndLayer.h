@@ -65,6 +65,8 @@ public:
     bool isSaved() const { return m_saved; }
 
 private:
+    // The score's text at scale 2, shrunk when it would run past the score frame.
+    void setScoreText(const char* text);
     cc::CCSprite* addPicture(const char* file, const cc::CCPoint& position, float scaleX, float scaleY);
     cc::CCMenu* addButton(const char* picture, const cc::CCPoint& position, cc::SEL_MenuHandler handler);
     void saveVictory();
