@@ -22,13 +22,7 @@ protected:
         RenderTestHooks::stopHeadless();
         EndTest::TearDown();
     }
-    static void shoot(const std::string& name) {
-        ASSERT_TRUE(RenderTestHooks::startHeadless(0.5f));
-        ASSERT_TRUE(RenderTestHooks::renderFrame());
-        mkdir(TS_PANELS_SHOTS, 0755);
-        EXPECT_TRUE(RenderTestHooks::savePNG(std::string(TS_PANELS_SHOTS) + "/" + name + ".png"));
-        RenderTestHooks::stopHeadless();
-    }
+    static void shoot(const std::string& name) { saveRunningSceneShot(TS_PANELS_SHOTS, name); }
     // A running scene with a battle background, to hold a panel at the centre.
     CCLayer* holder() {
         CCLayer* layer = CCLayer::create();

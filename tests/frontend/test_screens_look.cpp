@@ -61,14 +61,7 @@ protected:
         RenderTestHooks::stopHeadless();
         ChoiceTest::TearDown();
     }
-    // Paints the running scene at half size and keeps the frame under the build tree.
-    static void shoot(const std::string& name) {
-        ASSERT_TRUE(RenderTestHooks::startHeadless(0.5f));
-        ASSERT_TRUE(RenderTestHooks::renderFrame());
-        mkdir(TS_SCREENS_SHOTS, 0755);
-        EXPECT_TRUE(RenderTestHooks::savePNG(std::string(TS_SCREENS_SHOTS) + "/" + name + ".png"));
-        RenderTestHooks::stopHeadless();
-    }
+    static void shoot(const std::string& name) { saveRunningSceneShot(TS_SCREENS_SHOTS, name); }
     static void post(const char* name) { cc::CCNotificationCenter::sharedNotificationCenter()->postNotification(name); }
 };
 

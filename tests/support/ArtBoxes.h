@@ -6,12 +6,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "CCRenderTestHooks.h"
 #include "engine.h"
 
 struct ArtPixel {
@@ -94,4 +97,13 @@ inline bool overlap(const cc::CCRect& a, const cc::CCRect& b) {
 inline std::string describe(const cc::CCRect& r) {
     return "[" + std::to_string((int)r.getMinX()) + ".." + std::to_string((int)r.getMaxX()) + " x " +
            std::to_string((int)r.getMinY()) + ".." + std::to_string((int)r.getMaxY()) + "]";
+}
+
+// Paints the running scene at half size and keeps the frame as <dir>/<name>.png, for a look by eye.
+inline void saveRunningSceneShot(const std::string& dir, const std::string& name) {
+    ASSERT_TRUE(cc::RenderTestHooks::startHeadless(0.5f));
+    ASSERT_TRUE(cc::RenderTestHooks::renderFrame());
+    mkdir(dir.c_str(), 0755);
+    EXPECT_TRUE(cc::RenderTestHooks::savePNG(dir + "/" + name + ".png"));
+    cc::RenderTestHooks::stopHeadless();
 }
