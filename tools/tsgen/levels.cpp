@@ -20,10 +20,42 @@
 //   branches, not through bigger numbers: with hit points growing all the
 //   way (x19) and kill gold falling to 2.5 %, the level sweep (tools/sweep,
 //   docs/sweep.md) lost most of chapter 3's second half and all of chapter 4
-//   on difficulty 1. Chapter 4 has 450 more start gold and waves no larger
-//   than chapter 3's.
+//   on difficulty 1. Chapter 4 has waves no larger than chapter 3's.
 // - Difficulty factors 1.0 / 1.5 / 2.1 scale hp and defence; TangSeng has
 //   20 / 15 / 10 hit points, so on difficulty 3 two leaks cost a star.
+// - Difficulty 3 is measured by the stronger player of the sweep
+//   (tools/sweep/StrongPlayer.h, target sweep_strong): it must win every
+//   battle on every difficulty with seeds 1-3, yet lose hit points on at least
+//   40 % of the difficulty-3 levels of chapters 2-4, and no tower type alone
+//   may win more than a quarter of those at full hit points. What that took:
+//   * Start, kill and treasure gold are the same on every difficulty while hit
+//     points and defence are x2.1 on difficulty 3, so the first waves are
+//     bought with the start gold alone: chapter 3 starts with 250 more gold,
+//     chapter 4 with 450 more, and the levels a three-seed sweep still lost
+//     get 200-1000 more (extraStartGold, a documented per-level table).
+//   * Tower prices and intervals against the towers that won too many levels
+//     alone at full hit points: 112 (a 200-radius blast that slows all it
+//     hits for 3 s) 320 / 280 / 380 every 3.6 s (was 230 / 220 / 320, 2.0 s);
+//     110 (a pulse on everything in reach, with a stun chance) 250 every
+//     1.8 s (was 200, 1.4 s); 103 210 every 1.9 s (was 180, 1.6 s); 104 190
+//     every 2.0 s (was 160, 1.8 s); 107 every 2.3 s (was 2.2 s); 115 190
+//     (was 140).
+//   * Roads that meet only at the goal split the defence: from chapter 2 on,
+//     later starts and branches join the first road at least 6 cells before
+//     the goal (MapPlan::merge), so every enemy walks a common stretch.
+//   * From chapter 2 on a wave has a budget (the roster's mean times the
+//     wave's size): the wave's theme picks which enemies come, not how hard
+//     the wave is. In chapter 2 the budget counts hit points; from chapter 3
+//     on hit points x speed / 70 x (1 + defence / 40), so a theme of fast or
+//     armoured enemies brings fewer of them.
+//   * From chapter 3 on the first quarter of the waves comes from the
+//     lighter-armoured half of the roster (an armoured first wave outlasted
+//     whatever the start gold buys), and hit points grow x3 from the first
+//     wave to the last instead of x2, the extra growth late (t^2), where the
+//     level's own gold has to keep up.
+// - Roads and treasures stay off the field's top row (j = 1): enemies are
+//   drawn above the toolbar, and a health bar there covered its numbers and
+//   pause button.
 // - Chapters add map complexity: one start in chapter 1, two starts from
 //   chapter 2 (level 6 on), branching paths from chapter 3, up to three starts
 //   in chapter 4; treasures pay 2-4 kills' worth of gold.
@@ -106,19 +138,19 @@ const TowerStats kStats[18] = {
     // key  price up2 up3   lo  hi  rad  intv  luck  r2    r3    i2    i3
     {101, 100, 120, 180, 22, 32, 300, 1.00, 2, 1.10, 1.10, 0.90, 0.90},  // stone throw, single
     {102, 120, 130, 190, 6, 10, 280, 1.20, 0, 1.10, 1.10, 0.90, 0.90},   // glue: slow
-    {103, 180, 180, 260, 30, 40, 320, 1.60, 2, 1.05, 1.05, 0.90, 0.90},  // beam 480 long
-    {104, 160, 170, 250, 26, 36, 320, 1.80, 1, 1.10, 1.10, 0.90, 0.90},  // thrown splash
+    {103, 210, 180, 260, 30, 40, 320, 1.90, 2, 1.05, 1.05, 0.90, 0.90},  // beam 480 long
+    {104, 190, 170, 250, 26, 36, 320, 2.00, 1, 1.10, 1.10, 0.90, 0.90},  // thrown splash
     {105, 150, 150, 220, 8, 12, 280, 1.50, 0, 1.10, 1.10, 0.90, 0.85},   // stun
     {106, 130, 160, 240, 14, 20, 340, 0.90, 2, 1.05, 1.05, 0.95, 0.95},  // arrows 1/3/5
-    {107, 200, 200, 300, 40, 55, 380, 2.20, 2, 1.10, 1.10, 0.90, 0.90},  // mortar splash
+    {107, 200, 200, 300, 40, 55, 380, 2.30, 2, 1.10, 1.10, 0.90, 0.90},  // mortar splash
     {108, 260, 260, 360, 28, 36, 300, 2.00, 2, 1.05, 1.05, 0.90, 0.90},  // five beams
     {109, 220, 210, 300, 35, 48, 340, 1.60, 2, 1.10, 1.10, 0.90, 0.90},  // wheel splash
-    {110, 200, 200, 280, 18, 26, 240, 1.40, 1, 1.08, 1.08, 0.90, 0.90},  // pulse + stun chance
+    {110, 250, 200, 280, 18, 26, 240, 1.80, 1, 1.08, 1.08, 0.90, 0.90},  // pulse + stun chance
     {111, 170, 180, 260, 14, 20, 260, 1.00, 1, 1.10, 1.10, 0.90, 0.90},  // burn
-    {112, 230, 220, 320, 24, 34, 360, 2.00, 1, 1.10, 1.10, 0.90, 0.90},  // blast + slow
+    {112, 320, 280, 380, 24, 34, 360, 3.60, 1, 1.10, 1.10, 0.90, 0.90},  // blast + slow (see the top)
     {113, 110, 120, 170, 10, 14, 280, 0.50, 3, 1.10, 1.10, 0.90, 0.90},  // rapid gun
     {114, 240, 220, 320, 30, 40, 360, 2.00, 2, 1.10, 1.10, 0.90, 0.90},  // piercing fan
-    {115, 140, 140, 210, 34, 44, 420, 1.40, 5, 1.10, 1.10, 0.90, 0.90},  // sniper pistol
+    {115, 190, 140, 210, 34, 44, 420, 1.40, 5, 1.10, 1.10, 0.90, 0.90},  // sniper pistol
     {116, 210, 210, 300, 20, 28, 300, 1.80, 1, 1.10, 1.10, 0.90, 0.90},  // flask + poison
     {117, 250, 240, 340, 30, 40, 320, 2.20, 1, 1.10, 1.10, 0.90, 0.90},  // heavy flask + poison
     {118, 220, 200, 280, 0, 0, 260, 3.00, 0, 1.15, 1.15, 0.90, 0.90},    // support pulse x1.2
@@ -249,7 +281,18 @@ struct MapPlan {
   int minLen = 14, maxLen = 24;
   int treasures = 0, barriers = 2;
   bool tutorial = false;
+  // Road every enemy walks: later starts and the branch join the first road at least this
+  // many cells before the goal (0: anywhere).
+  int merge = 0;
 };
+
+// Roads stay off the field's top row (j = 1): an enemy walking there carries its health bar
+// over the toolbar's numbers and pause button, which the battle draws below the enemies.
+bool touchesTop(const std::vector<Cell>& p) {
+  for (auto& c : p)
+    if (c.j < 2) return true;
+  return false;
+}
 
 // Builds the route graph; false when the combination has a cycle.
 bool buildGraph(const std::vector<std::vector<Cell>>& routes, LevelMap& m) {
@@ -348,10 +391,28 @@ LevelMap makeMap(uint64_t seed, const MapPlan& plan, int theme, int treasureHp, 
       Cell start = edgeCell(rng, (firstSide + s * 2 + (s > 1 ? 1 : 0)) % 4);
       int tries = 0;
       std::vector<Cell> r;
-      do {
-        r = makeRoute(rng, start, end, rng.range(1, 3));
-      } while ((hasDuplicates(r) || int(r.size()) < plan.minLen || int(r.size()) > plan.maxLen) &&
-               ++tries < 60);
+      if (s > 0 && plan.merge > 0) {
+        // A later start joins the first road at least `merge` cells before the goal.
+        const auto& base = routes[0];
+        int last = int(base.size()) - 1 - plan.merge;
+        if (last < 1) {
+          ok = false;
+          break;
+        }
+        do {
+          int join = rng.range(std::max(1, last - 8), last);
+          r = makeRoute(rng, start, base[size_t(join)], rng.range(1, 2));
+          r.insert(r.end(), base.begin() + join + 1, base.end());
+        } while ((hasDuplicates(r) || touchesTop(r) || int(r.size()) < plan.minLen ||
+                  int(r.size()) > plan.maxLen + plan.merge) &&
+                 ++tries < 60);
+      } else {
+        do {
+          r = makeRoute(rng, start, end, rng.range(1, 3));
+        } while ((hasDuplicates(r) || touchesTop(r) || int(r.size()) < plan.minLen ||
+                  int(r.size()) > plan.maxLen) &&
+                 ++tries < 60);
+      }
       if (tries >= 60) ok = false;
       routes.push_back(r);
     }
@@ -360,12 +421,14 @@ LevelMap makeMap(uint64_t seed, const MapPlan& plan, int theme, int treasureHp, 
       // A second way from the first route's third cell to a later cell of it.
       const auto& base = routes[0];
       if (base.size() < 10) continue;
-      int from = rng.range(1, 4), to = rng.range(int(base.size()) - 6, int(base.size()) - 2);
+      int lastJoin = int(base.size()) - 2 - std::max(0, plan.merge - 1);
+      int from = rng.range(1, 4), to = rng.range(int(base.size()) - 6 - std::max(0, plan.merge - 1), lastJoin);
+      if (to <= from + 2) continue;
       std::vector<Cell> alt(base.begin(), base.begin() + from + 1);
       std::vector<Cell> mid = makeRoute(rng, base[from], base[to], rng.range(0, 1));
       alt.insert(alt.end(), mid.begin() + 1, mid.end());
       alt.insert(alt.end(), base.begin() + to + 1, base.end());
-      if (hasDuplicates(alt) || int(mid.size()) < 4) continue;
+      if (hasDuplicates(alt) || touchesTop(alt) || int(mid.size()) < 4) continue;
       // The detour must leave the main road for a while.
       int apart = 0;
       for (auto& c : mid) apart += std::find(base.begin(), base.end(), c) == base.end();
@@ -385,6 +448,7 @@ LevelMap makeMap(uint64_t seed, const MapPlan& plan, int theme, int treasureHp, 
       static const int shapes[4][2] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}};
       int s = rng.range(0, t == 0 ? 1 : 3);
       Cell at{rng.range(0, 11), rng.range(1, 7)};
+      if (at.j < 2) continue;  // a treasure's health bar, too, stays off the toolbar
       if (!blockFits(m, at, shapes[s][0], shapes[s][1], plan.tutorial ? tutorialCell : Cell{-1, -1}))
         continue;
       Block b;
@@ -539,18 +603,57 @@ std::string wavesOf(int g, int chapter, int n, int levelsInChapter, uint64_t see
   int waves = 5 + n / 3 + (chapter - 1) * 2;
   waves = std::min(waves, 18);
   std::vector<int> roster = rosterFor(chapter, n);
+  std::vector<int> lightHalf = roster;
+  std::stable_sort(lightHalf.begin(), lightHalf.end(),
+                   [](int a, int b) { return enemyStats(a).def < enemyStats(b).def; });
+  lightHalf.resize((lightHalf.size() + 1) / 2);
   std::ostringstream x;
   x << header() << "<Waves>\n";
   for (int w = 0; w < waves; ++w) {
-    double ramp = 1.0 + 1.0 * w / std::max(1, waves - 1);
+    // Hit points grow x2 from the first wave to the last; from chapter 3 on x3, the extra
+    // growth late (t^2): the early waves are bought with the start gold, the late ones with
+    // what the level paid so far.
+    double t = double(w) / std::max(1, waves - 1);
+    double ramp = 1.0 + t + (chapter >= 3 ? t * t : 0.0);
     int count = 5 + w / 2 + std::min(chapter, 3) * 2 + rng.range(0, 2);  // chapter 4 as chapter 3
+    // From chapter 3 on the first quarter of the waves (at least two) comes from the lighter-
+    // armoured half of the roster: they are bought with the start gold alone, and a first wave
+    // themed on an armoured elite (219: defence 47, x2.1 on difficulty 3) outlasted any tower
+    // that gold buys.
+    const std::vector<int>& pool = (chapter >= 3 && w < std::max(2, waves / 4)) ? lightHalf : roster;
     // Each wave has a theme: one main type plus a few others.
-    int mainType = roster[size_t(rng.range(0, int(roster.size()) - 1))];
+    int mainType = pool[size_t(rng.range(0, int(pool.size()) - 1))];
     x << "  <Wave>\n";
     bool lastWave = (w == waves - 1);
     bool bossLevel = (n == levelsInChapter) || (chapter >= 3 && n % 5 == 0);
+    // From chapter 2 on a wave has a hit-point budget: as many enemies as the roster's mean
+    // would bring. The theme picks which enemies come, not how many hit points: a wave of big
+    // ones is a short wave (it was up to 2-3 x its neighbours' hit points).
+    std::vector<int> keys;  // chapter 1: drawn one by one below
+    if (chapter > 1) {
+      // From chapter 3 on an enemy's share of the budget is its hit points times its speed
+      // (a fast one spends less time in reach: a wave of elite sprayers, speed 140, was as hard
+      // as twice its hit points of slow ones) times 1 + defence / 40 (armour against the
+      // towers' typical hit: a wave of 14 pressure cookers, defence 28, outlasted them).
+      auto cost = [&](int k) {
+        EnemyStats st = enemyStats(k);
+        return chapter >= 3 ? st.hp * st.speed / 70.0 * (1.0 + st.def * defGrowth / 40.0) : st.hp;
+      };
+      double meanHp = 0;
+      for (int k : roster) meanHp += cost(k);
+      meanHp /= double(roster.size());
+      double budget = count * meanHp, spent = 0;
+      while (spent < budget - 0.5 * meanHp && int(keys.size()) < 2 * count) {
+        int key = rng.chance(0.6f) ? mainType : pool[size_t(rng.range(0, int(pool.size()) - 1))];
+        keys.push_back(key);
+        spent += cost(key);
+      }
+      if (keys.size() < 3) keys.resize(3, roster[0]);
+    }
+    if (chapter > 1) count = int(keys.size());
     for (int e = 0; e < count; ++e) {
-      int key = rng.chance(0.6f) ? mainType : roster[size_t(rng.range(0, int(roster.size()) - 1))];
+      int key = chapter > 1 ? keys[size_t(e)]
+                            : rng.chance(0.6f) ? mainType : roster[size_t(rng.range(0, int(roster.size()) - 1))];
       if (lastWave && bossLevel && e == count - 1) key = 210;
       EnemyStats s = enemyStats(key);
       int hp = std::max(1, int(std::lround(baseHp * ramp * s.hp)));
@@ -595,6 +698,23 @@ std::vector<int> allowedTowers(int chapter, int n) {
   return all;
 }
 
+// Start gold beyond the chapter's rule: chapters 3 and 4 buy their first waves with it
+// (difficulty 3 scales the enemies, not the gold). The table gives more to the levels that a
+// three-seed sweep of the stronger player (docs/sweep.md) still lost on difficulty 3.
+int extraStartGold(int chapter, int n) {
+  static const std::map<int, int> lost = {
+      {2003, 300}, {2005, 200}, {2011, 200}, {2014, 300}, {2017, 500}, {2018, 200},
+      {2020, 200}, {3009, 400}, {3010, 200}, {3012, 200}, {3014, 200}, {3019, 400},
+      {3020, 200}, {3021, 200}, {3023, 200}, {3025, 200}, {4001, 200}, {4003, 200},
+      {4005, 600}, {4007, 200}, {4009, 700}, {4010, 700}, {4013, 500}, {4017, 200},
+      {4019, 500}, {4020, 600}, {4021, 600}, {4022, 600}, {4023, 400}, {4025, 1000},
+      {4028, 400}, {4029, 200}};
+  int id = chapter * 1000 + n;
+  int extra = chapter == 3 ? 250 : chapter == 4 ? 450 : 0;
+  auto it = lost.find(id);
+  return extra + (it == lost.end() ? 0 : it->second);
+}
+
 }  // namespace
 
 std::vector<Level> writeLevels(Output& out) {
@@ -618,7 +738,7 @@ std::vector<Level> writeLevels(Output& out) {
       L.chapter = c;
       L.id = c * 1000 + n;
       L.towers = allowedTowers(c, n);
-      L.money = 400 + (c - 1) * 150 + (n % 5) * 20 + (c == 4 ? 450 : 0);  // chapter 4: see the top
+      L.money = 400 + (c - 1) * 150 + (n % 5) * 20 + extraStartGold(c, n);  // see the top
       L.wavePath = "conf/wave/" + std::to_string(L.id) + ".xml";
       L.mapPath = "conf/map/" + std::to_string(L.id) + ".tmx";
       L.bgPath = "texture/map/bg" + std::to_string(L.id) + ".png";
@@ -632,6 +752,7 @@ std::vector<Level> writeLevels(Output& out) {
       plan.maxLen = c == 1 ? 24 : 30;
       plan.treasures = c == 1 ? (n >= 3 ? 1 + n / 8 : 0) : std::min(4, c + n / 10);
       plan.barriers = 2 + (n % 3);
+      plan.merge = c == 1 ? 0 : 6;
       double baseHp = levelBaseHp(g);
       int tHp = int(std::lround(baseHp * 3));
       int tDef = int(std::lround(2 * (1.0 + g / 30.0)));
