@@ -29,8 +29,8 @@ void ThreadBase::start() {
 
 void* ThreadBase::threadEntry(void* arg) {
     ThreadBase* self = static_cast<ThreadBase*>(arg);
-    // The Part writes the flag without the lock; it is written under the condition's mutex here so
-    // that the flag has no data race (same observable order: set before beforeRun).
+    // The flag is written under the condition's mutex, so it has no data race (same observable
+    // order: set before beforeRun).
     self->m_condition.LockMutEx();
     self->m_running = true;
     self->m_condition.UnlockMutEx();

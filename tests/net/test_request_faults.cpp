@@ -104,12 +104,12 @@ TEST_F(NetFaults, KeysTooCloseToTheEndReadAsAbsent) {
     EXPECT_EQ(Names{N::kNotGetSessionKey}, session());
 }
 
-TEST_F(NetFaults, UndefinedOutcomesOfThePartAreReportedAsFailures) {
+TEST_F(NetFaults, UnknownReplyCodesAreReportedAsFailures) {
     RawHttpPeer peer(nettest::httpReply("200 OK", "{\"code\":\"100002\"}"));
     useServer(peer.port());
     EXPECT_EQ(Names{N::kNotLogIn}, logIn("13800138000", "secret12"))
         << "a login code other than 0 and 100001";
-    EXPECT_EQ(Names{N::kRegisterFail}, registration("13800138000", "secret12")) << "Part: any other code";
+    EXPECT_EQ(Names{N::kRegisterFail}, registration("13800138000", "secret12")) << "any other registration code";
 }
 
 TEST_F(NetFaults, AWrongSignatureIsRefusedByTheRealServer) {
