@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string root = argv[1];
+  if (root.empty() || root[0] == '-') {
+    // "--help" and the like are not an output folder: writing 800 files into one helps nobody.
+    std::fprintf(stderr, "usage: %s <output-root> [--only conf|art|sound]...\n", argv[0]);
+    return 2;
+  }
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   std::set<std::string> only;
   for (int i = 2; i < argc; ++i) {
