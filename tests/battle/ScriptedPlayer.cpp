@@ -1,16 +1,11 @@
 #include "ScriptedPlayer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "AnalysisDifficultXML.h"
 #include "AnalysisLittleLevelWaveXML.h"
-#include "BattleRandom.h"
-#include "BulletLevel.h"
-#include "BulletLevelManager.h"
 #include "CCTestHooks.h"
 #include "Difficult.h"
 #include "GameManager.h"
@@ -20,69 +15,30 @@
 #include "PTLittleLevel.h"
 #include "PTMap.h"
 #include "PTMapTileObject.h"
+#include "ScriptedBattleSupport.h"
 #include "SubWave.h"
-#include "TangSeng.h"
 #include "Tower.h"
 #include "TowerEnhanceLevel.h"
 #include "TowerFactory.h"
 #include "TowerLevel.h"
 #include "TowerLevelManager.h"
-#include "TowerSelectorItemLayer.h"
 #include "TowerSelectorLayer.h"
-#include "TowerUpgradeItem.h"
-#include "TowerUpgradeItemLayer.h"
-#include "TowerUpgradeLayer.h"
 #include "Wave.h"
-#include "ThreadBase.h"
 
 USING_NS_CC;
+using namespace scripted;
 
 namespace {
-
-// As many towers as the tower choice lets a player take into a battle.
-const int kMaxChosenTowers = 5;
-
-PTLittleLevel* findLevel(int levelId) {
-    PTLevelManager* levels = PTLevelManager::sharedPTLevelManager();
-    for (int i = 0; i < levels->getBigLevelCount(); ++i) {
-        PTBigLevel* big = levels->getBigLevel(i);
-        if (PTLittleLevel* little = big ? big->findLittleLevel(levelId) : NULL) return little;
-    }
-    return NULL;
-}
-
-int towerId(int towerKey) { return towerKey * 10 + 1; }
-
-TowerLevel* priceRow(int id, int level) {
-    return TowerLevelManager::sharedTowerLevelManager()->findTowerLevel(id, level);
-}
 
 // Allowed tower keys of the level that can be built (a price row and a registered type),
 // worthiest first; ties keep the level record's order.
 std::vector<int> buildableTowerKeys(int levelId, float defence) {
-    std::vector<int> keys;
-    PTLittleLevel* level = findLevel(levelId);
-    if (!level) return keys;
-    for (int i = 0; i < level->getTowerCanUseCount(); ++i) {
-        int key = level->getTowerCanUse(i);
-        if (key <= 0 || !priceRow(towerId(key), 1) || !TowerFactory::sharedTowerFactory()->hasCreator(key)) continue;
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
-    }
+    std::vector<int> keys = allowedTowerKeys(levelId);
     std::stable_sort(keys.begin(), keys.end(), [defence](int a, int b) {
         return ScriptedPlayer::towerWorth(a, 1, defence) > ScriptedPlayer::towerWorth(b, 1, defence);
     });
     if (keys.size() > (size_t)kMaxChosenTowers) keys.resize(kMaxChosenTowers);
     return keys;
-}
-
-// The bullet factor of the tower id at the level (1 without a row).
-float bulletFactor(int id, int level) {
-    BulletLevelManager* bullets = BulletLevelManager::sharedBulletLevelManager();
-    for (int i = 0; i < bullets->getBulletLevelCount(); ++i) {
-        BulletLevel* row = bullets->getBulletLevel(i);
-        if (row && row->getBulletID() == id && row->getBulletLV() == level) return row->getBulletAttack();
-    }
-    return 1.0f;
 }
 
 // Distance from a point to a rectangle (0 inside).
@@ -98,34 +54,17 @@ unsigned nextOrder(unsigned& state) {
     return state >> 8;
 }
 
-// A scripted battle uploads no points: thread starts fail while it runs, so a victory's
-// upload is skipped (with its log line) and nothing reaches a server.
-int refuseThread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; }
-
-struct NoUploads {
-    NoUploads() { ThreadBase::setCreateFunctionForTesting(refuseThread); }
-    ~NoUploads() { ThreadBase::setCreateFunctionForTesting(NULL); }
-};
-
 }  // namespace
 
 float ScriptedPlayer::towerWorth(int towerKey, int level, float defence) {
-    int id = towerId(towerKey);
-    TowerEnhanceLevel* row = TowerLevelManager::sharedTowerLevelManager()->findTowerEnhanceLevel(id, 1);
-    if (!row || row->getTowerAttackInterval() <= 0) return 0.0f;
-    float interval = row->getTowerAttackInterval();
-    for (int l = 2; l <= level; ++l) {
-        TowerLevel* step = priceRow(id, l);
-        if (step) interval *= step->getTowerAttackInterval();
-    }
+    TowerEnhanceLevel* row = TowerLevelManager::sharedTowerLevelManager()->findTowerEnhanceLevel(towerId(towerKey), 1);
+    if (!row) return 0.0f;
     float reach = row->getTowerAttackRadius();
     for (int l = 2; l <= level; ++l) {
-        TowerLevel* step = priceRow(id, l);
+        TowerLevel* step = priceRow(towerId(towerKey), l);
         if (step) reach *= step->getTowerAttackRadius();
     }
-    float attack = (row->getTowerAttackLowerLimit() + row->getTowerAttackTopLimit()) / 2 * bulletFactor(id, level);
-    if (attack <= 0 || interval <= 0) return 0.0f;
-    return attack * attack / (attack + std::max(0.0f, defence)) / interval * reach;
+    return damagePerSecond(towerKey, level, defence) * reach;
 }
 
 float ScriptedPlayer::meanDefence(int levelId, float difficultyFactor) {
@@ -259,49 +198,15 @@ Tower* ScriptedPlayer::bestUpgrade(float* worthPerGold) const {
 }
 
 bool ScriptedPlayer::build(int key, const CCPoint& cell) {
-    int id = towerId(key);
-    TowerLevel* row = priceRow(id, 1);
-    if (!row) return false;
-    // The player's touch on the free cell selects it and opens the build buttons.
-    CCTouch* touch = new CCTouch();
-    touch->setTouchInfo(0, cell, cell);
-    m_scene->ccTouchBegan(touch, NULL);
-    touch->release();
-    if (!m_scene->getSelectedTile().equals(cell)) return false;
-    // What the build button does.
-    int price = row->getTowerCommission();
-    m_scene->addGold(-price);
-    bool built = m_scene->buildTowerAtSelectedTile(row->getTowerType(), id) != -1;
-    if (!built) m_scene->addGold(price);
-    if (TowerSelectorItemLayer* items = m_scene->getTowerSelectorItemLayer()) {
-        items->hide();
-        items->hideFrame();
-    }
-    if (!built) {
+    BuildTouch done = buildByTouch(m_scene, key, cell);
+    if (done == BuildTouch::Refused) {
         // Never offered again: the player would only pay and get the gold back.
         m_towerKeys.erase(std::find(m_towerKeys.begin(), m_towerKeys.end(), key));
     }
-    return built;
+    return done == BuildTouch::Built;
 }
 
-bool ScriptedPlayer::upgrade(Tower* tower) {
-    // The player's touch on the tower opens its upgrade buttons; then the upgrade button.
-    TowerUpgradeItemLayer* items = m_scene->getTowerUpgradeItemLayer();
-    if (!items) return false;
-    if (m_scene->getTowerUpgradeLayer()) m_scene->getTowerUpgradeLayer()->hide();
-    items->hide();
-    CCTouch* touch = new CCTouch();
-    touch->setTouchInfo(0, tower->getPosition(), tower->getPosition());
-    tower->ccTouchBegan(touch, NULL);
-    touch->release();
-    TowerUpgradeItem* item = items->getUpgradeItem();
-    if (!item || item->getTower() != tower) return false;
-    int levelBefore = tower->getLevel();
-    item->onUpgradePressed(NULL);
-    if (m_scene->getTowerUpgradeLayer()) m_scene->getTowerUpgradeLayer()->hide();
-    items->hide();
-    return tower->getLevel() != levelBefore;
-}
+bool ScriptedPlayer::upgrade(Tower* tower) { return upgradeByTouch(m_scene, tower); }
 
 GameScene* runningBattle() {
     CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
@@ -316,21 +221,11 @@ ScriptedBattleResult playScriptedBattle(int levelId, int difficulty, unsigned se
     result.difficulty = difficulty;
 
     NoUploads noUploads;
-    GameManager* gm = GameManager::sharedGameManager();
-    if (!gm->getDifficultByLevel(difficulty)) AnalysisDifficultXML::create("conf/Difficult.xml");
-    Difficult* row = gm->getDifficultByLevel(difficulty);
+    Difficult* row = prepareBattle(difficulty, seed);
     if (!row) return result;
-    gm->setDifficulty(difficulty);
-    CCUserDefault::sharedUserDefault()->setBoolForKey("ISFIRSTOPENGAMESCENE", false);
-
-    srand(seed);
-    ccRandomSeed(seed);
-    BattleRandom::seed(seed);
     ScriptedPlayer::chooseTowers(levelId, row->getDifficultFactor());
-    CCScene* scene = GameScene::scene(levelId, row);
-    if (!scene) return result;
-    CCDirector::sharedDirector()->runWithScene(scene);
-    GameScene* battle = static_cast<GameScene*>(scene->getChildren()->objectAtIndex(0));
+    GameScene* battle = runBattle(levelId, row);
+    if (!battle) return result;
     result.setUp = true;
 
     ScriptedPlayer player(battle, seed);
@@ -351,8 +246,7 @@ ScriptedBattleResult playScriptedBattle(int levelId, int difficulty, unsigned se
         if (frame == stopAtFrame) break;
     }
     result.gameTime = result.frames * dt;
-    result.wave = battle->getWaveNumber();
-    result.waveCount = battle->getLittleLevel() ? battle->getLittleLevel()->getWaveCount() : 0;
+    recordEnd(battle, player, result);
     result.goldLeft = battle->getGold();
     CCObject* obj = NULL;
     CCARRAY_FOREACH(battle->getTowers(), obj) {
@@ -361,17 +255,6 @@ ScriptedBattleResult playScriptedBattle(int levelId, int difficulty, unsigned se
         snprintf(item, sizeof(item), "%s%d:%d", result.towers.empty() ? "" : " ", tower->getTowerType() / 10,
                  tower->getLevel());
         result.towers += item;
-    }
-    result.builds = player.getBuilds();
-    result.upgrades = player.getUpgrades();
-    if (TangSeng* figure = battle->getTangSeng()) {
-        result.hp = figure->getHp();
-        result.maxHp = figure->getMaxHp();
-    }
-    result.won = result.ended && result.hp > 0;
-    if (result.won) {
-        int points = 0;
-        GameScene::rateVictory(result.hp, result.maxHp, true, &result.stars, &points);
     }
     return result;
 }

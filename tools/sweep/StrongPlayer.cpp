@@ -1,70 +1,35 @@
 #include "StrongPlayer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
-#include "AnalysisDifficultXML.h"
-#include "BattleRandom.h"
-#include "BulletLevel.h"
-#include "BulletLevelManager.h"
 #include "CCTestHooks.h"
 #include "Difficult.h"
 #include "GameManager.h"
 #include "GameScene.h"
-#include "PTBigLevel.h"
-#include "PTLevelManager.h"
 #include "PTLittleLevel.h"
 #include "PTMap.h"
 #include "PTMapTileObject.h"
+#include "ScriptedBattleSupport.h"
 #include "ScriptedPlayer.h"
 #include "TangSeng.h"
-#include "ThreadBase.h"
 #include "Tower.h"
 #include "TowerEnhanceLevel.h"
 #include "TowerFactory.h"
 #include "TowerLevel.h"
 #include "TowerLevelManager.h"
-#include "TowerSelectorItemLayer.h"
-#include "TowerUpgradeItem.h"
-#include "TowerUpgradeItemLayer.h"
-#include "TowerUpgradeLayer.h"
 #include "Treasure.h"
 
 USING_NS_CC;
+using namespace scripted;
 
 namespace {
 
-const int kMaxChosenTowers = 5;
 // The player decides four times a second, as a quick player would.
 const int kFramesPerDecision = 16;
-
-PTLittleLevel* findLevel(int levelId) {
-    PTLevelManager* levels = PTLevelManager::sharedPTLevelManager();
-    for (int i = 0; i < levels->getBigLevelCount(); ++i) {
-        PTBigLevel* big = levels->getBigLevel(i);
-        if (PTLittleLevel* little = big ? big->findLittleLevel(levelId) : NULL) return little;
-    }
-    return NULL;
-}
-
-int towerId(int towerKey) { return towerKey * 10 + 1; }
-
-TowerLevel* priceRow(int id, int level) {
-    return TowerLevelManager::sharedTowerLevelManager()->findTowerLevel(id, level);
-}
-
-float bulletFactor(int id, int level) {
-    BulletLevelManager* bullets = BulletLevelManager::sharedBulletLevelManager();
-    for (int i = 0; i < bullets->getBulletLevelCount(); ++i) {
-        BulletLevel* row = bullets->getBulletLevel(i);
-        if (row && row->getBulletID() == id && row->getBulletLV() == level) return row->getBulletAttack();
-    }
-    return 1.0f;
-}
 
 // Enemies a shot of the tower reaches, as the player reckons it (blasts, beams, fans, arrows,
 // pulses and poison clouds hit more than one; slows and stuns add time in reach).
@@ -78,13 +43,6 @@ float reachedEnemies(int towerKey) {
         default: return 1.0f;
     }
 }
-
-int refuseThread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; }
-
-struct NoUploads {
-    NoUploads() { ThreadBase::setCreateFunctionForTesting(refuseThread); }
-    ~NoUploads() { ThreadBase::setCreateFunctionForTesting(NULL); }
-};
 
 float distance(const CCPoint& a, const CCPoint& b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
 
@@ -104,28 +62,15 @@ float StrongPlayer::towerReach(int towerKey, int level) {
 }
 
 float StrongPlayer::towerWorth(int towerKey, int level, float defence, bool splash) {
-    int id = towerId(towerKey);
-    TowerEnhanceLevel* row = TowerLevelManager::sharedTowerLevelManager()->findTowerEnhanceLevel(id, 1);
-    if (!row || row->getTowerAttackInterval() <= 0) return 0.0f;
-    float interval = row->getTowerAttackInterval();
-    for (int l = 2; l <= level; ++l)
-        if (TowerLevel* step = priceRow(id, l)) interval *= step->getTowerAttackInterval();
-    float attack = (row->getTowerAttackLowerLimit() + row->getTowerAttackTopLimit()) / 2 * bulletFactor(id, level);
-    if (attack <= 0 || interval <= 0) return 0.0f;
-    float dps = attack * attack / (attack + std::max(0.0f, defence)) / interval;
+    float dps = damagePerSecond(towerKey, level, defence);
     return splash ? dps * reachedEnemies(towerKey) : dps;
 }
 
 std::vector<int> StrongPlayer::buildableTowers(int levelId) {
-    std::vector<int> keys;
-    PTLittleLevel* level = findLevel(levelId);
-    if (!level) return keys;
-    for (int i = 0; i < level->getTowerCanUseCount(); ++i) {
-        int key = level->getTowerCanUse(i);
-        if (key <= 0 || !priceRow(towerId(key), 1) || !TowerFactory::sharedTowerFactory()->hasCreator(key)) continue;
-        if (towerWorth(key, 1, 0, false) <= 0) continue;  // the support tower alone does nothing
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
-    }
+    std::vector<int> keys = allowedTowerKeys(levelId);
+    // The support tower alone does nothing.
+    keys.erase(std::remove_if(keys.begin(), keys.end(), [](int key) { return towerWorth(key, 1, 0, false) <= 0; }),
+               keys.end());
     return keys;
 }
 
@@ -291,72 +236,31 @@ void StrongPlayer::touchTreasures() {
 }
 
 bool StrongPlayer::build(int key, const CCPoint& cell) {
-    int id = towerId(key);
-    TowerLevel* row = priceRow(id, 1);
-    if (!row) return false;
-    CCTouch* touch = new CCTouch();
-    touch->setTouchInfo(0, cell, cell);
-    m_scene->ccTouchBegan(touch, NULL);
-    touch->release();
-    if (!m_scene->getSelectedTile().equals(cell)) return false;
-    int price = row->getTowerCommission();
-    m_scene->addGold(-price);
-    bool built = m_scene->buildTowerAtSelectedTile(row->getTowerType(), id) != -1;
-    if (!built) m_scene->addGold(price);
-    if (TowerSelectorItemLayer* items = m_scene->getTowerSelectorItemLayer()) {
-        items->hide();
-        items->hideFrame();
-    }
-    if (!built) {
+    BuildTouch done = buildByTouch(m_scene, key, cell);
+    if (done == BuildTouch::Refused) {
         // Never offered again: the player would only pay and get the gold back.
         size_t k = (size_t)(std::find(m_strategy.towers.begin(), m_strategy.towers.end(), key) - m_strategy.towers.begin());
         m_strategy.towers.erase(m_strategy.towers.begin() + (long)k);
         for (Cell& c : m_cells) c.cover.erase(c.cover.begin() + (long)k);
     }
-    return built;
+    return done == BuildTouch::Built;
 }
 
-bool StrongPlayer::upgrade(Tower* tower) {
-    TowerUpgradeItemLayer* items = m_scene->getTowerUpgradeItemLayer();
-    if (!items) return false;
-    if (m_scene->getTowerUpgradeLayer()) m_scene->getTowerUpgradeLayer()->hide();
-    items->hide();
-    CCTouch* touch = new CCTouch();
-    touch->setTouchInfo(0, tower->getPosition(), tower->getPosition());
-    tower->ccTouchBegan(touch, NULL);
-    touch->release();
-    TowerUpgradeItem* item = items->getUpgradeItem();
-    if (!item || item->getTower() != tower) return false;
-    int levelBefore = tower->getLevel();
-    item->onUpgradePressed(NULL);
-    if (m_scene->getTowerUpgradeLayer()) m_scene->getTowerUpgradeLayer()->hide();
-    items->hide();
-    return tower->getLevel() != levelBefore;
-}
+bool StrongPlayer::upgrade(Tower* tower) { return upgradeByTouch(m_scene, tower); }
 
 StrongBattleResult playStrongBattle(int levelId, int difficulty, unsigned seed, const StrongStrategy& strategy,
                                     int maxFrames, int stopAtHp) {
     const float dt = 1.0f / 64;
     StrongBattleResult result;
     NoUploads noUploads;
-    GameManager* gm = GameManager::sharedGameManager();
-    if (!gm->getDifficultByLevel(difficulty)) AnalysisDifficultXML::create("conf/Difficult.xml");
-    Difficult* row = gm->getDifficultByLevel(difficulty);
     PTLittleLevel* level = findLevel(levelId);
-    if (!row || !level) return result;
-    gm->setDifficulty(difficulty);
-    CCUserDefault::sharedUserDefault()->setBoolForKey("ISFIRSTOPENGAMESCENE", false);
-
-    srand(seed);
-    ccRandomSeed(seed);
-    BattleRandom::seed(seed);
+    Difficult* row = level ? prepareBattle(difficulty, seed) : NULL;
+    if (!row) return result;
     level->removeAllChosenTowers();
     for (size_t i = 0; i < strategy.towers.size() && (int)i < kMaxChosenTowers; ++i)
         level->addChosenTower(strategy.towers[i]);
-    CCScene* scene = GameScene::scene(levelId, row);
-    if (!scene) return result;
-    CCDirector::sharedDirector()->runWithScene(scene);
-    GameScene* battle = static_cast<GameScene*>(scene->getChildren()->objectAtIndex(0));
+    GameScene* battle = runBattle(levelId, row);
+    if (!battle) return result;
     result.setUp = true;
 
     StrongStrategy chosen = strategy;
@@ -378,19 +282,7 @@ StrongBattleResult playStrongBattle(int levelId, int difficulty, unsigned seed, 
         }
     }
     result.gameTime = frames * dt;
-    result.wave = battle->getWaveNumber();
-    result.waveCount = battle->getLittleLevel() ? battle->getLittleLevel()->getWaveCount() : 0;
-    result.builds = player.getBuilds();
-    result.upgrades = player.getUpgrades();
-    if (figure) {
-        result.hp = figure->getHp();
-        result.maxHp = figure->getMaxHp();
-    }
-    result.won = result.ended && result.hp > 0;
-    if (result.won) {
-        int points = 0;
-        GameScene::rateVictory(result.hp, result.maxHp, true, &result.stars, &points);
-    }
+    recordEnd(battle, player, result);
     return result;
 }
 
@@ -410,9 +302,7 @@ StrongSearchResult searchStrongBattle(int levelId, int difficulty, unsigned seed
     search.seed = seed;
 
     TestHooks::resetEngine();
-    GameManager* gm = GameManager::sharedGameManager();
-    if (!gm->getDifficultByLevel(difficulty)) AnalysisDifficultXML::create("conf/Difficult.xml");
-    Difficult* row = gm->getDifficultByLevel(difficulty);
+    Difficult* row = difficultyRow(difficulty);
     float defence = ScriptedPlayer::meanDefence(levelId, row ? row->getDifficultFactor() : 1.0f);
     std::vector<int> keys = StrongPlayer::buildableTowers(levelId);
     int fullHp = row ? row->getBeKestravedBlood() : 1;

@@ -24,13 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "CCTestHooks.h"
-#include "GameManager.h"
-#include "PTBigLevel.h"
-#include "PTLevelManager.h"
-#include "PTLittleLevel.h"
-#include "SimpleAudioEngine.h"
 #include "StrongPlayer.h"
+#include "SweepSetup.h"
 #include "engine.h"
 
 USING_NS_CC;
@@ -53,15 +48,6 @@ struct Row {
     std::vector<int> solo;
 };
 
-std::vector<int> parseList(const std::string& text) {
-    std::vector<int> values;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ','))
-        if (!item.empty()) values.push_back(std::atoi(item.c_str()));
-    return values;
-}
-
 std::string joinKeys(const std::vector<int>& keys, const char* empty) {
     if (keys.empty()) return empty;
     std::string s;
@@ -75,31 +61,14 @@ void usage() {
                  "[--jobs N] [--all-singles]\n");
 }
 
-int runWorker(int k, int n, const std::vector<int>& levelsRange, const std::vector<int>& difficulties,
-              const std::vector<int>& seeds, bool allSingles, const std::string& rowsFile) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const char* root = std::getenv("TS_RESOURCE_ROOT");
-    CCFileUtils::sharedFileUtils()->setResourceRoot(root && *root ? root : TS_SOURCE_ROOT);
-    char scratch[] = "/tmp/strong-sweep-XXXXXX";
-    const char* dir = mkdtemp(scratch);
-    if (!dir) {
-        std::perror("strong_sweep: scratch directory");
-        return 1;
-    }
-    CCFileUtils::sharedFileUtils()->setWritablePath(dir);
-    std::vector<int> levels;
-    PTLevelManager* catalogue = (GameManager::sharedGameManager(), PTLevelManager::sharedPTLevelManager());
-    for (int b = 0; b < catalogue->getBigLevelCount(); ++b) {
-        PTBigLevel* big = catalogue->getBigLevel(b);
-        for (int l = 0; big && l < big->getLittleLevelCount(); ++l) {
-            int id = big->getLittleLevel(l)->getLittleLevelID();
-            if (id >= levelsRange[0] && id <= levelsRange[1]) levels.push_back(id);
-        }
-    }
+int runWorker(int k, int n, const sweep::SweepOptions& options, const std::vector<int>& seeds, bool allSingles,
+              const std::string& rowsFile) {
+    sweep::HeadlessGame game(TS_SOURCE_ROOT, "strong-sweep-XXXXXX");
+    if (!game.ready()) return 1;
+    std::vector<int> levels = sweep::HeadlessGame::levels(options.first, options.last);
     // Hard battles first spread the load: tasks are dealt round-robin over the workers.
     std::vector<Task> tasks;
-    for (int d : difficulties)
+    for (int d : options.difficulties)
         for (int id : levels)
             for (int s : seeds) tasks.push_back(Task{id, d, (unsigned)s});
     std::ofstream out(rowsFile);
@@ -115,11 +84,6 @@ int runWorker(int k, int n, const std::vector<int>& levelsRange, const std::vect
                     r.best.waveCount, r.bestStrategy.c_str(), r.tried, joinKeys(r.soloFullHp, "none").c_str());
         std::fflush(stdout);
     }
-    TestHooks::resetEngine();
-    std::string cmd = std::string("rm -rf '") + dir + "'";
-    if (system(cmd.c_str()) != 0) {
-    }
-    CocosDenshion::SimpleAudioEngine::end();
     return out ? 0 : 1;
 }
 
@@ -235,9 +199,8 @@ std::string report(std::vector<Row> rows, const std::vector<int>& seeds, double 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out = TS_STRONG_SWEEP_TABLE;
-    std::vector<int> range = {0, 1 << 30};
-    std::vector<int> difficulties = {1, 2, 3};
+    sweep::SweepOptions options;
+    options.out = TS_STRONG_SWEEP_TABLE;
     std::vector<int> seeds = {1, 2, 3};
     int jobs = 4, worker = -1;
     bool allSingles = false;
@@ -245,17 +208,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == "--out" && hasValue) {
-            out = argv[++i];
-        } else if (arg == "--levels" && hasValue) {
-            std::string text = argv[++i];
-            size_t dash = text.find('-');
-            range[0] = std::atoi(text.substr(0, dash).c_str());
-            range[1] = dash == std::string::npos ? range[0] : std::atoi(text.substr(dash + 1).c_str());
-        } else if (arg == "--difficulties" && hasValue) {
-            difficulties = parseList(argv[++i]);
+        if (options.read(argc, argv, i)) {
         } else if (arg == "--seeds" && hasValue) {
-            seeds = parseList(argv[++i]);
+            seeds = sweep::parseList(argv[++i]);
         } else if (arg == "--jobs" && hasValue) {
             jobs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--all-singles") {
@@ -268,27 +223,25 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (seeds.empty() || difficulties.empty()) {
+    if (seeds.empty() || options.difficulties.empty()) {
         usage();
         return 2;
     }
-    if (worker >= 0) return runWorker(worker, jobs, range, difficulties, seeds, allSingles, rowsFile);
+    if (worker >= 0) return runWorker(worker, jobs, options, seeds, allSingles, rowsFile);
 
     auto start = std::chrono::steady_clock::now();
-    char scratch[] = "/tmp/strong-rows-XXXXXX";
-    const char* dir = mkdtemp(scratch);
-    if (!dir) {
-        std::perror("strong_sweep: scratch directory");
-        return 1;
-    }
+    // The workers' rows; the directory goes with all it holds when the run ends.
+    sweep::ScratchDir rowsDir("strong-rows-XXXXXX");
+    if (rowsDir.path().empty()) return 1;
+    const std::string& dir = rowsDir.path();
     std::vector<pid_t> children;
     std::vector<std::string> files;
     for (int k = 0; k < jobs; ++k) {
-        files.push_back(std::string(dir) + "/rows" + std::to_string(k));
-        std::vector<std::string> args = {argv[0], "--levels", std::to_string(range[0]) + "-" + std::to_string(range[1]),
+        files.push_back(dir + "/rows" + std::to_string(k));
+        std::vector<std::string> args = {argv[0], "--levels", std::to_string(options.first) + "-" + std::to_string(options.last),
                                          "--jobs", std::to_string(jobs), "--worker", std::to_string(k), files.back()};
         std::string list;
-        for (int d : difficulties) list += (list.empty() ? "" : ",") + std::to_string(d);
+        for (int d : options.difficulties) list += (list.empty() ? "" : ",") + std::to_string(d);
         args.push_back("--difficulties");
         args.push_back(list);
         list.clear();
@@ -317,19 +270,16 @@ int main(int argc, char** argv) {
         if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
     }
     std::vector<Row> rows;
-    for (const std::string& f : files) {
+    for (const std::string& f : files)
         if (!readRows(f, rows)) ok = false;
-        std::remove(f.c_str());
-    }
-    rmdir(dir);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::string text = report(rows, seeds, seconds);
-    std::ofstream file(out);
+    std::ofstream file(options.out);
     file << text;
     file.close();
     std::size_t cut = text.find("## Table");
     std::fputs(text.substr(0, cut).c_str(), stdout);
-    std::printf("table written to %s\n", out.c_str());
+    std::printf("table written to %s\n", options.out.c_str());
     if (!ok) std::fprintf(stderr, "strong_sweep: a worker failed; the table is incomplete\n");
     return ok && file ? 0 : 1;
 }

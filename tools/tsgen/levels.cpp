@@ -32,14 +32,20 @@
 //     points and defence are x2.1 on difficulty 3, so the first waves are
 //     bought with the start gold alone: chapter 3 starts with 250 more gold,
 //     chapter 4 with 450 more, and the levels a three-seed sweep still lost
-//     get 200-1000 more (extraStartGold, a documented per-level table).
+//     get 100-1200 more (extraStartGold, a documented per-level table). The
+//     band between a lost level and one that a single tower type wins at full
+//     hit points is narrow (4007: lost with 400 more, won by 112 alone with
+//     500 more), so the table gives no more than a win needs.
 //   * Tower prices and intervals against the towers that won too many levels
 //     alone at full hit points: 112 (a 200-radius blast that slows all it
-//     hits for 3 s) 320 / 280 / 380 every 3.6 s (was 230 / 220 / 320, 2.0 s);
-//     110 (a pulse on everything in reach, with a stun chance) 250 every
-//     1.8 s (was 200, 1.4 s); 103 210 every 1.9 s (was 180, 1.6 s); 104 190
-//     every 2.0 s (was 160, 1.8 s); 107 every 2.3 s (was 2.2 s); 115 190
-//     (was 140).
+//     hits for 3 s) 340 / 280 / 380 every 3.6 s (was 230 / 220 / 320, 2.0 s);
+//     110 (a pulse on everything in reach, with a stun chance) 280 every
+//     2.0 s (was 200, 1.4 s); 103 210 every 1.9 s (was 180, 1.6 s); 104 210
+//     every 2.1 s (was 160, 1.8 s); 107 every 2.3 s (was 2.2 s); 109 235
+//     (was 220); 114 255 (was 240); 115 200 (was 140). A tower alone needs
+//     the gold for a full defence of one type; a mix of cheaper towers does
+//     not, so dearer strong towers thin the single-tower wins first. 110 at
+//     300 every 2.2 s won nothing alone and lost five levels of chapter 4.
 //   * Roads that meet only at the goal split the defence: from chapter 2 on,
 //     later starts and branches join the first road at least 6 cells before
 //     the goal (MapPlan::merge), so every enemy walks a common stretch.
@@ -139,18 +145,18 @@ const TowerStats kStats[18] = {
     {101, 100, 120, 180, 22, 32, 300, 1.00, 2, 1.10, 1.10, 0.90, 0.90},  // stone throw, single
     {102, 120, 130, 190, 6, 10, 280, 1.20, 0, 1.10, 1.10, 0.90, 0.90},   // glue: slow
     {103, 210, 180, 260, 30, 40, 320, 1.90, 2, 1.05, 1.05, 0.90, 0.90},  // beam 480 long
-    {104, 190, 170, 250, 26, 36, 320, 2.00, 1, 1.10, 1.10, 0.90, 0.90},  // thrown splash
+    {104, 210, 170, 250, 26, 36, 320, 2.10, 1, 1.10, 1.10, 0.90, 0.90},  // thrown splash
     {105, 150, 150, 220, 8, 12, 280, 1.50, 0, 1.10, 1.10, 0.90, 0.85},   // stun
     {106, 130, 160, 240, 14, 20, 340, 0.90, 2, 1.05, 1.05, 0.95, 0.95},  // arrows 1/3/5
     {107, 200, 200, 300, 40, 55, 380, 2.30, 2, 1.10, 1.10, 0.90, 0.90},  // mortar splash
     {108, 260, 260, 360, 28, 36, 300, 2.00, 2, 1.05, 1.05, 0.90, 0.90},  // five beams
-    {109, 220, 210, 300, 35, 48, 340, 1.60, 2, 1.10, 1.10, 0.90, 0.90},  // wheel splash
-    {110, 250, 200, 280, 18, 26, 240, 1.80, 1, 1.08, 1.08, 0.90, 0.90},  // pulse + stun chance
+    {109, 235, 210, 300, 35, 48, 340, 1.60, 2, 1.10, 1.10, 0.90, 0.90},  // wheel splash
+    {110, 280, 200, 280, 18, 26, 240, 2.00, 1, 1.08, 1.08, 0.90, 0.90},  // pulse + stun chance
     {111, 170, 180, 260, 14, 20, 260, 1.00, 1, 1.10, 1.10, 0.90, 0.90},  // burn
-    {112, 320, 280, 380, 24, 34, 360, 3.60, 1, 1.10, 1.10, 0.90, 0.90},  // blast + slow (see the top)
+    {112, 340, 280, 380, 24, 34, 360, 3.60, 1, 1.10, 1.10, 0.90, 0.90},  // blast + slow (see the top)
     {113, 110, 120, 170, 10, 14, 280, 0.50, 3, 1.10, 1.10, 0.90, 0.90},  // rapid gun
-    {114, 240, 220, 320, 30, 40, 360, 2.00, 2, 1.10, 1.10, 0.90, 0.90},  // piercing fan
-    {115, 190, 140, 210, 34, 44, 420, 1.40, 5, 1.10, 1.10, 0.90, 0.90},  // sniper pistol
+    {114, 255, 220, 320, 30, 40, 360, 2.00, 2, 1.10, 1.10, 0.90, 0.90},  // piercing fan
+    {115, 200, 140, 210, 34, 44, 420, 1.40, 5, 1.10, 1.10, 0.90, 0.90},  // sniper pistol
     {116, 210, 210, 300, 20, 28, 300, 1.80, 1, 1.10, 1.10, 0.90, 0.90},  // flask + poison
     {117, 250, 240, 340, 30, 40, 320, 2.20, 1, 1.10, 1.10, 0.90, 0.90},  // heavy flask + poison
     {118, 220, 200, 280, 0, 0, 260, 3.00, 0, 1.15, 1.15, 0.90, 0.90},    // support pulse x1.2
@@ -700,15 +706,16 @@ std::vector<int> allowedTowers(int chapter, int n) {
 
 // Start gold beyond the chapter's rule: chapters 3 and 4 buy their first waves with it
 // (difficulty 3 scales the enemies, not the gold). The table gives more to the levels that a
-// three-seed sweep of the stronger player (docs/sweep.md) still lost on difficulty 3.
+// three-seed sweep of the stronger player (docs/sweep.md) still lost on difficulty 3, in steps
+// of 100: more than a win needs lets single tower types win the level at full hit points.
 int extraStartGold(int chapter, int n) {
   static const std::map<int, int> lost = {
       {2003, 300}, {2005, 200}, {2011, 200}, {2014, 300}, {2017, 500}, {2018, 200},
-      {2020, 200}, {3009, 400}, {3010, 200}, {3012, 200}, {3014, 200}, {3019, 400},
-      {3020, 200}, {3021, 200}, {3023, 200}, {3025, 200}, {4001, 200}, {4003, 200},
-      {4005, 600}, {4007, 200}, {4009, 700}, {4010, 700}, {4013, 500}, {4017, 200},
-      {4019, 500}, {4020, 600}, {4021, 600}, {4022, 600}, {4023, 400}, {4025, 1000},
-      {4028, 400}, {4029, 200}};
+      {2020, 200}, {3002, 200}, {3009, 400}, {3010, 200}, {3012, 200}, {3014, 200},
+      {3017, 100}, {3019, 400}, {3020, 200}, {3021, 400}, {3023, 200}, {3025, 200},
+      {4001, 200}, {4003, 200}, {4005, 800}, {4007, 500}, {4008, 200}, {4009, 700},
+      {4010, 900}, {4011, 100}, {4013, 500}, {4017, 200}, {4019, 500}, {4020, 600},
+      {4021, 600}, {4022, 800}, {4023, 400}, {4025, 1200}, {4028, 800}, {4029, 200}};
   int id = chapter * 1000 + n;
   int extra = chapter == 3 ? 250 : chapter == 4 ? 450 : 0;
   auto it = lost.find(id);
