@@ -4,6 +4,7 @@
 // game carries) that must not log a player out.
 #include "Crypto.h"
 #include "Gateway.h"
+#include "GatewayFixture.h"
 #include "ServerConfig.h"
 #include "ServerTestKit.h"
 #include "Store.h"
@@ -297,49 +298,17 @@ TEST_F(HostileClients, AnAnonymousFloodFromOneAddressLogsNoOneOut) {
 
 // The same in process, with a small overall cap and a clock: logged-in sessions are never
 // pruned for room, however old and however many anonymous sessions come after them.
-class AnonymousSessions : public ::testing::Test {
+class AnonymousSessions : public servertest::GatewayFixture {
   protected:
     void SetUp() override {
-        config.pbkdf2Iterations = 2000;
         config.anonymousSessions = 50;
         config.anonymousSessionsPerAddress = 10;
-        open(dir.file("store.db"));
-    }
-    void open(const std::string& path) {
-        gateway.reset();
-        store.reset(new Store());
-        std::string err;
-        ASSERT_TRUE(store->open(path, err)) << err;
-        gateway.reset(new Gateway(config, *store, [this] { return now; }));
-    }
-    GatewayReply call(const std::string& method, const std::string& key,
-                      const std::vector<std::pair<std::string, std::string>>& params,
-                      const std::string& address = "127.0.0.1") {
-        return gateway->handle(signedQuery(method, key, params), address);
-    }
-    std::string anonymous(const std::string& address) {
-        return servertest::jsonString(
-            call("org.zerantu.user.session", "", {{"uuid", "12345"}, {"time", "365"}}, address).body, "uuid");
-    }
-    std::string loggedIn(const std::string& account) {
-        std::string key = anonymous("127.0.0.1");
-        call("org.zerantu.user.register", key, {{"account", account}, {"pwd", "password1"}, {"website_id", "z"}});
-        EXPECT_EQ("{\"code\":\"0\"}",
-                  call("org.zerantu.user.login", key,
-                       {{"user_name", account}, {"pwd", "password1"}, {"login_status", "1"}})
-                      .body);
-        return key;
+        GatewayFixture::SetUp();
     }
     int loginState(const std::string& key) {
         GatewayReply r = call("org.zerantu.user.loginauth", key, {{"login_method", "1"}});
         return r.httpStatus == 200 ? static_cast<int>(servertest::jsonNumber(r.body, "status")) : -1;
     }
-
-    servertest::ScratchDir dir;
-    ServerConfig config;
-    int64_t now = 1700000000;
-    std::unique_ptr<Store> store;
-    std::unique_ptr<Gateway> gateway;
 };
 
 TEST_F(AnonymousSessions, AFloodFromManyAddressesNeverEvictsALoggedInSession) {
@@ -414,11 +383,11 @@ TEST_F(AnonymousSessions, AStoreFromBeforeAddressesKeepsItsSessions) {
         ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr));
         sqlite3_close(db);
     }
-    open(path);
+    openStore(path);
     EXPECT_EQ(1, loginState(player));
     EXPECT_EQ(0, loginState(visitor));
     EXPECT_EQ(32u, anonymous("127.0.0.2").size());
-    open(path); // reopened: the column is there already
+    openStore(path); // reopened: the column is there already
     EXPECT_EQ(1, loginState(player));
     EXPECT_EQ(0, loginState(visitor));
 }

@@ -2,6 +2,7 @@
 // worker, a restart under logged-in players, a store other local users could read, and an
 // upload that would carry a total past what the game can read.
 #include "Gateway.h"
+#include "GatewayFixture.h"
 #include "ServerConfig.h"
 #include "ServerTestKit.h"
 #include "Store.h"
@@ -89,42 +90,11 @@ TEST(ServerHardening, ALoggedInSessionUploadsAfterARestart) {
     EXPECT_EQ(0, again.stop());
 }
 
-class StoreHardening : public ::testing::Test {
+class StoreHardening : public servertest::GatewayFixture {
   protected:
-    void SetUp() override {
-        config.pbkdf2Iterations = 2000;
-        openStore(dir.file("store.db"));
-    }
-    void openStore(const std::string& path) {
-        store.reset(new Store());
-        std::string err;
-        ASSERT_TRUE(store->open(path, err)) << err;
-        gateway.reset(new Gateway(config, *store, [this] { return now; }));
-    }
-    GatewayReply call(const std::string& method, const std::string& key,
-                      const std::vector<std::pair<std::string, std::string>>& params) {
-        return gateway->handle(signedQuery(method, key, params));
-    }
-    // A new session of a registered, logged-in account.
-    std::string loggedIn(const std::string& account) {
-        GatewayReply r = call("org.zerantu.user.session", "", {{"uuid", "12345"}, {"time", "365"}});
-        std::string key = servertest::jsonString(r.body, "uuid");
-        call("org.zerantu.user.register", key, {{"account", account}, {"pwd", "password1"}, {"website_id", "z"}});
-        EXPECT_EQ("{\"code\":\"0\"}",
-                  call("org.zerantu.user.login", key,
-                       {{"user_name", account}, {"pwd", "password1"}, {"login_status", "1"}})
-                      .body);
-        return key;
-    }
     GatewayReply upload(const std::string& key, const std::string& amount) {
         return call("org.zerantu.user.upIntegral", key, {{"integral", amount}});
     }
-
-    servertest::ScratchDir dir;
-    ServerConfig config;
-    int64_t now = 1700000000;
-    std::unique_ptr<Store> store;
-    std::unique_ptr<Gateway> gateway;
 };
 
 TEST_F(StoreHardening, SessionsExpireThirtyDaysAfterTheirLastUse) {
