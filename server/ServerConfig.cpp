@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace tsserver {
@@ -23,18 +24,41 @@ bool parseInt(const std::string& text, int minValue, int maxValue, int& out) {
     return true;
 }
 
+// The whole-number settings: key, range, field and what a number means there.
+struct IntSetting {
+    const char* key;
+    int minValue;
+    int maxValue;
+    int ServerConfig::*field;
+    const char* what;
+};
+const IntSetting kIntSettings[] = {
+    {"port", 0, 65535, &ServerConfig::port, "a number"},
+    {"pbkdf2_iterations", 1000, 10000000, &ServerConfig::pbkdf2Iterations, "a number"},
+    {"threads", 1, 256, &ServerConfig::threads, "a number"},
+    {"head_timeout", 1, 600, &ServerConfig::headTimeout, "a number of seconds"},
+    {"connections_per_address", 1, 100000, &ServerConfig::connectionsPerAddress, "a number"},
+    {"anonymous_sessions", 1, 100000000, &ServerConfig::anonymousSessions, "a number"},
+    {"anonymous_sessions_per_address", 1, 100000000, &ServerConfig::anonymousSessionsPerAddress, "a number"},
+};
+
 bool apply(const std::string& key, const std::string& value, ServerConfig& c, std::string& error) {
+    for (const IntSetting& s : kIntSettings) {
+        if (key == s.key) {
+            if (!parseInt(value, s.minValue, s.maxValue, c.*s.field)) {
+                error = key + " must be " + s.what + " from " + std::to_string(s.minValue) + " to " +
+                        std::to_string(s.maxValue);
+                return false;
+            }
+            return true;
+        }
+    }
     if (key == "address") {
         if (value.empty()) {
             error = "address is empty";
             return false;
         }
         c.address = value;
-    } else if (key == "port") {
-        if (!parseInt(value, 0, 65535, c.port)) {
-            error = "port must be a number from 0 to 65535";
-            return false;
-        }
     } else if (key == "data") {
         if (value.empty()) {
             error = "data file is empty";
@@ -53,36 +77,6 @@ bool apply(const std::string& key, const std::string& value, ServerConfig& c, st
             return false;
         }
         c.appSecret = value;
-    } else if (key == "pbkdf2_iterations") {
-        if (!parseInt(value, 1000, 10000000, c.pbkdf2Iterations)) {
-            error = "pbkdf2_iterations must be a number from 1000 to 10000000";
-            return false;
-        }
-    } else if (key == "threads") {
-        if (!parseInt(value, 1, 256, c.threads)) {
-            error = "threads must be a number from 1 to 256";
-            return false;
-        }
-    } else if (key == "head_timeout") {
-        if (!parseInt(value, 1, 600, c.headTimeout)) {
-            error = "head_timeout must be a number of seconds from 1 to 600";
-            return false;
-        }
-    } else if (key == "connections_per_address") {
-        if (!parseInt(value, 1, 100000, c.connectionsPerAddress)) {
-            error = "connections_per_address must be a number from 1 to 100000";
-            return false;
-        }
-    } else if (key == "anonymous_sessions") {
-        if (!parseInt(value, 1, 100000000, c.anonymousSessions)) {
-            error = "anonymous_sessions must be a number from 1 to 100000000";
-            return false;
-        }
-    } else if (key == "anonymous_sessions_per_address") {
-        if (!parseInt(value, 1, 100000000, c.anonymousSessionsPerAddress)) {
-            error = "anonymous_sessions_per_address must be a number from 1 to 100000000";
-            return false;
-        }
     } else if (key == "port_file") {
         c.portFile = value;
     } else {
