@@ -16,15 +16,6 @@
 #include <pthread.h>
 #include <thread>
 
-#if defined(__SANITIZE_THREAD__)
-// cpp-httplib comes from Debian as a shared library built without ThreadSanitizer, so the
-// synchronisation inside it is invisible to the sanitizer, which then reports races on memory
-// that only the library touches. Those reports are silenced; races in our own code still show.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libcpp-httplib.so\n";
-}
-#endif
-
 namespace {
 
 std::mutex g_logMutex;

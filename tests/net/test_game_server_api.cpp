@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace GameServerApi;
 
@@ -127,10 +130,13 @@ TEST(GameServerSettingsFile, TheGameFileHoldsTheDefaults) {
 }
 
 TEST(GameServerSettingsFile, ValuesAreReadAndBadOnesKeepTheirDefaultWithoutShowingTheSecret) {
-    char path[] = "/tmp/ts-settings-XXXXXX";
-    int fd = mkstemp(path);
+    std::string pattern = (std::filesystem::temp_directory_path() / "ts-settings-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
     ASSERT_GE(fd, 0);
     close(fd);
+    const std::string path = name.data();
     {
         std::ofstream out(path);
         out << "[other]\nport = 1\n[gateway]\nscheme=https\nhost = game.example\nport = 9443\n"
@@ -149,7 +155,7 @@ TEST(GameServerSettingsFile, ValuesAreReadAndBadOnesKeepTheirDefaultWithoutShowi
     EXPECT_EQ(GameServerSettings().appSecret, s.appSecret);
     EXPECT_EQ(250, s.connectTimeoutMs);
     EXPECT_EQ(900, s.timeoutMs);
-    std::remove(path);
+    std::remove(path.c_str());
     EXPECT_FALSE(loadSettings("/nonexistent/server.ini", s, error));
 }
 

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -24,11 +25,11 @@
 
 namespace {
 
-// Takes one request, holds it for holdMs (negative: until the peer is destroyed), then answers
-// with a points reply and closes.
+// Takes one request, holds it until answerWhen() holds (without one: until the peer is
+// destroyed), then answers with a points reply and closes.
 class SlowPeer {
   public:
-    explicit SlowPeer(int holdMs) : m_holdMs(holdMs) {
+    explicit SlowPeer(std::function<bool()> answerWhen) : m_answerWhen(std::move(answerWhen)) {
         m_listen = nettest::listenOnLoopback(m_port);
         m_thread = std::thread([this] { loop(); });
     }
@@ -58,8 +59,7 @@ class SlowPeer {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_line = head.substr(0, head.find("\r\n"));
         }
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_holdMs);
-        while (!m_stop && (m_holdMs < 0 || std::chrono::steady_clock::now() < until)) {
+        while (!m_stop && !(m_answerWhen && m_answerWhen())) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (!m_stop) {
@@ -69,7 +69,7 @@ class SlowPeer {
         close(fd);
     }
 
-    int m_holdMs;
+    std::function<bool()> m_answerWhen;
     int m_listen = -1;
     int m_port = 0;
     std::mutex m_mutex;
@@ -131,10 +131,10 @@ ProbeRun runProbe(const std::string& dir, const std::vector<std::string>& args) 
 
 struct ExitCase {
     const char* name;
-    int holdMs;         // how long the peer holds the request (negative: past the probe's end)
-    const char* how;    // the probe's way out
-    const char* limit;  // exitProcess's limit in ms ("" for the default)
-    bool completes;     // the upload's reply is stored before the process ends
+    bool answers;      // the peer answers once the probe has begun to quit, and the upload's reply
+                       // is stored before the process ends; else the peer never answers
+    const char* how;   // the probe's way out
+    const char* limit; // exitProcess's limit in ms ("" for the default)
 };
 
 class NetExitTest : public ::testing::TestWithParam<ExitCase> {};
@@ -143,7 +143,14 @@ TEST_P(NetExitTest, AnUploadInFlightAtQuitEndsOrIsAbandonedCleanly) {
     const ExitCase& c = GetParam();
     std::string dir = nettest::makeCaseDir(cc::CCFileUtils::sharedFileUtils()->getWritablePath(), "exit-");
     ASSERT_FALSE(dir.empty());
-    SlowPeer peer(c.holdMs);
+    // The answer comes only once the probe has said it is quitting, so the call is still in
+    // flight at the quit however slow the machine, and it then ends well within the grace.
+    const std::string log = dir + "probe.log";
+    std::function<bool()> answerWhen;
+    if (c.answers) {
+        answerWhen = [log] { return readFile(log).find("quitting with") != std::string::npos; };
+    }
+    SlowPeer peer(answerWhen);
     std::string settings = dir + "server.ini";
     {
         std::ofstream out(settings);
@@ -163,7 +170,7 @@ TEST_P(NetExitTest, AnUploadInFlightAtQuitEndsOrIsAbandonedCleanly) {
     EXPECT_NE(std::string::npos, peer.requestLine().find("method=org.zerantu.user.upIntegral"))
         << "the upload reached the peer";
     std::string reply = readFile(dir + "updateIntegral.ini");
-    if (c.completes) {
+    if (c.answers) {
         EXPECT_TRUE(peer.answered());
         EXPECT_NE(std::string::npos, reply.find("\"Integral\":77")) << "the reply was stored before the end";
     } else {
@@ -174,10 +181,10 @@ TEST_P(NetExitTest, AnUploadInFlightAtQuitEndsOrIsAbandonedCleanly) {
 }
 
 const ExitCase kExitCases[] = {
-    {"AnswerWithinTheGraceThroughExitProcess", 300, "exit-process", "", true},
-    {"NoAnswerThroughExitProcess", -1, "exit-process", "800", false},
-    {"AnswerWithinTheGraceOnReturnFromMain", 300, "return", "", true},
-    {"NoAnswerOnReturnFromMain", -1, "return", "", false},
+    {"AnswerWithinTheGraceThroughExitProcess", true, "exit-process", ""},
+    {"NoAnswerThroughExitProcess", false, "exit-process", "800"},
+    {"AnswerWithinTheGraceOnReturnFromMain", true, "return", ""},
+    {"NoAnswerOnReturnFromMain", false, "return", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Quit, NetExitTest, ::testing::ValuesIn(kExitCases),

@@ -148,10 +148,7 @@ TEST_F(NetEndToEnd, OutcomesArriveOnlyThroughTheFlushAndWaitWhileTheDirectorIsPa
     GetSessionKey* call = m->getSessionKeyCall();
     m->startGetSessionKey();
     // Let the thread finish without stepping a frame: its outcome waits in the queue.
-    for (int i = 0; i < 2000 && !call->hasFinished(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(call->hasFinished());
+    ASSERT_TRUE(servertest::waitUntil([call] { return call->hasFinished(); }));
     EXPECT_EQ(0u, deliveries->count());
     EXPECT_EQ(1u, NotificationTransfer::sharedNotificationTransfer()->pendingCount());
 

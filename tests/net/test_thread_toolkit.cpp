@@ -297,9 +297,11 @@ TEST(ThreadBase, WaitForExitBlocksWhileRunningAndReturnsAtOnceAfter) {
     waiter.join();
     EXPECT_TRUE(waited);
     EXPECT_FALSE(t.isRunning());
+    // A finished thread is not waited for: the call returns at once (were it to wait for a signal
+    // that never comes, it would not return at all).
     auto before = std::chrono::steady_clock::now();
     t.waitForExit();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
     joinExitValue(t);
 }
 
@@ -311,13 +313,14 @@ TEST(ThreadBase, DestructorWaitsForTheBody) {
     while (!t->inRun) {
         std::this_thread::yield();
     }
-    std::thread opener([t] {
+    std::atomic<bool> opened{false};
+    std::thread opener([t, &opened] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        opened = true;
         t->gate = true;
     });
-    auto before = std::chrono::steady_clock::now();
-    delete t; // blocks until the body has finished
-    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(20));
+    delete t; // blocks until the body has finished, which needs the gate open
+    EXPECT_TRUE(opened) << "the destructor returned before the body could finish";
     opener.join();
     pthread_join(handle, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "Crypto.h"
 #include "Gateway.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -22,19 +23,22 @@
 #error "TS_SERVER_BINARY must name the built tangseng-server"
 #endif
 
-#if defined(__SANITIZE_THREAD__)
-// cpp-httplib comes from Debian as a shared library built without ThreadSanitizer, so the
-// synchronisation inside it is invisible to the sanitizer, which then reports races on memory
-// that only the library touches. Those reports are silenced; races in our own code still show.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libcpp-httplib.so\n";
-}
-#endif
-
 namespace servertest {
 
 const char* const kAppKey = "61cbe7cb4b76f3f858e94a698e78d662";
 const char* const kAppSecret = "bd820969f0157f77eed4b3c121f323d4";
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+               std::chrono::milliseconds step) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(step);
+    }
+    return done();
+}
 
 ScratchDir::ScratchDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tsserver-XXXXXX").string();
@@ -106,8 +110,8 @@ bool ServerProcess::start() {
         _exit(127);
     }
     m_pid = pid;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
+    bool exited = false;
+    bool listening = waitUntil([&] {
         std::ifstream in(m_portFile);
         int port = 0;
         if (in >> port && port > 0) {
@@ -115,13 +119,17 @@ bool ServerProcess::start() {
             return true;
         }
         int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        exited = waitpid(m_pid, &status, WNOHANG) == m_pid;
+        return exited;
+    });
+    if (listening && !exited) {
+        return true;
     }
-    kill(SIGKILL);
+    if (exited) {
+        m_pid = -1;
+    } else {
+        kill(SIGKILL);
+    }
     return false;
 }
 
@@ -141,16 +149,12 @@ int ServerProcess::stop() {
     }
     ::kill(m_pid, SIGTERM);
     int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!waitUntil([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; })) {
+        kill(SIGKILL);
+        return -1;
     }
-    kill(SIGKILL);
-    return -1;
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 HttpReply httpGet(int port, const std::string& query, bool post) {
@@ -214,6 +218,16 @@ RawReply exchange(int fd, const std::string& bytes, int waitMs) {
         }
         r.text.append(buf, static_cast<size_t>(n));
     }
+}
+
+bool endedByServer(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) {
+        return false;
+    }
+    char c;
+    ssize_t n = ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 int statusOf(const std::string& rawReply) {

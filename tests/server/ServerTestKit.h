@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <sys/types.h>
@@ -14,6 +16,12 @@ namespace servertest {
 
 extern const char* const kAppKey;
 extern const char* const kAppSecret;
+
+// Asks done() every `step` until it holds or `limit` has passed (and once more at the end); true
+// when it held. What a test waits for (a server that took its connections, a closed connection, a
+// finished call) is polled this way, with a deadline of seconds, never slept for a fixed time.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10),
+               std::chrono::milliseconds step = std::chrono::milliseconds(10));
 
 // A fresh scratch directory under the system temp dir, removed by the destructor.
 class ScratchDir {
@@ -87,6 +95,9 @@ struct RawReply {
     bool closed = false;
 };
 RawReply exchange(int fd, const std::string& bytes, int waitMs = 3000);
+// Whether the server has ended the connection (end of stream or reset) with nothing left to read;
+// does not wait.
+bool endedByServer(int fd);
 // A gateway call from a chosen address, on a connection of its own.
 HttpReply httpFrom(const std::string& source, int port, const std::string& query);
 // The status of a raw reply's status line, 0 without one.

@@ -157,16 +157,19 @@ TEST_F(HostileClients, AHeadThatNeverEndsIsCutOffAtItsLimit) {
 }
 
 TEST_F(HostileClients, AHeadDribbledPastItsDeadlineIsDropped) {
-    start({"--head-timeout", "1"});
+    start({"--head-timeout", "2"});
     int fd = servertest::connectFrom("127.0.0.2", server->port());
     ASSERT_GE(fd, 0);
     std::string start = "GET /gateway/router?" + sessionQuery() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
     ASSERT_EQ(static_cast<ssize_t>(start.size()), ::send(fd, start.data(), start.size(), MSG_NOSIGNAL));
+    // The server's deadline runs from its first read of these bytes, so not before this instant.
     auto first = std::chrono::steady_clock::now();
-    // One byte every 100 ms: each read is quick, only the head's deadline can end it. At most 4 s.
+    // One byte every 100 ms: each read is quick, only the head's deadline can end it. Without that
+    // deadline nothing would end it for many minutes (the head would reach its size limit at 10
+    // bytes a second), so the test gives up only after 10 s.
     std::string reply;
     bool ended = false;
-    while (!ended && std::chrono::steady_clock::now() - first < std::chrono::seconds(4)) {
+    while (!ended && std::chrono::steady_clock::now() - first < std::chrono::seconds(10)) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 100) > 0) {
             char buf[512];
@@ -182,15 +185,16 @@ TEST_F(HostileClients, AHeadDribbledPastItsDeadlineIsDropped) {
             ended = true;
         }
     }
-    auto took = std::chrono::steady_clock::now() - first;
+    auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - first);
     ::close(fd);
     EXPECT_TRUE(ended || !reply.empty()) << "the slow head was dropped";
-    EXPECT_GE(took, std::chrono::milliseconds(900)) << "not before its deadline";
-    EXPECT_LT(took, std::chrono::seconds(4));
+    EXPECT_GE(took.count(), 1900) << "not before its deadline";
+    EXPECT_LT(took.count(), 10000);
     int status = servertest::statusOf(reply);
     EXPECT_TRUE(status == 408 || status == 0) << reply;
 
-    // A head that arrives in pieces but within the deadline is served.
+    // A head that arrives in pieces, a pause between them, but within the deadline is served.
     fd = servertest::connectFrom("127.0.0.2", server->port());
     ASSERT_GE(fd, 0);
     std::string head = headWith(3);
@@ -212,37 +216,30 @@ TEST_F(HostileClients, OneAddressHoldsAtMost32Connections) {
         ::send(fd, "GET /gateway/router?", 20, MSG_NOSIGNAL);
         held.push_back(fd);
     }
-    // The server ends those past the cap at once and keeps the others.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    std::vector<pollfd> polls;
-    for (int fd : held) {
-        polls.push_back(pollfd{fd, POLLIN, 0});
-    }
-    ASSERT_GE(::poll(polls.data(), polls.size(), 0), 0);
-    int ended = 0;
-    for (const pollfd& p : polls) {
-        if (p.revents != 0) {
-            char c;
-            EXPECT_LE(::recv(p.fd, &c, 1, 0), 0) << "ended without a reply";
-            ++ended;
-        }
-    }
-    EXPECT_EQ(8, ended);
+    // The server ends those past the cap at once, without a reply, and keeps the others.
+    auto ended = [&held] { return std::count_if(held.begin(), held.end(), servertest::endedByServer); };
+    EXPECT_TRUE(servertest::waitUntil([&] { return ended() >= 8; })) << ended() << " ended";
 
     expectServedFrom("127.0.0.3");
     servertest::HttpReply refused = servertest::httpFrom("127.0.0.2", server->port(), sessionQuery());
     EXPECT_EQ(0, refused.status) << "the full address gets no more";
+    // A call served and one refused since the 40 connected: the server has dealt with all 40.
+    EXPECT_EQ(8, ended()) << "the 32 within the cap are kept";
+    for (int fd : held) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0) {
+            char c;
+            EXPECT_LE(::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT), 0) << "ended without a reply";
+        }
+    }
 
     // Connections closed by the client free their places.
     for (size_t i = 0; i < 10; ++i) {
         ::close(held[i]);
     }
-    bool servedAgain = false;
-    for (int attempt = 0; attempt < 20 && !servedAgain; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        servedAgain = servertest::httpFrom("127.0.0.2", server->port(), sessionQuery()).status == 200;
-    }
-    EXPECT_TRUE(servedAgain);
+    EXPECT_TRUE(servertest::waitUntil(
+        [&] { return servertest::httpFrom("127.0.0.2", server->port(), sessionQuery()).status == 200; },
+        std::chrono::seconds(10), std::chrono::milliseconds(50)));
     for (size_t i = 10; i < held.size(); ++i) {
         ::close(held[i]);
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,29 +35,43 @@ mode_t modeOf(const std::string& path) {
 
 TEST(ServerHardening, IdleConnectionsDoNotDelayOtherPlayers) {
     servertest::ScratchDir dir;
-    servertest::ServerProcess server(dir.file("s.db"), kFastHash);
+    // A head begun and left unfinished is held until the head time-out, set long here so that the
+    // idle connections outlast the test (a silent connection is closed after two seconds).
+    std::vector<std::string> args = kFastHash;
+    args.insert(args.end(), {"--head-timeout", "60"});
+    servertest::ServerProcess server(dir.file("s.db"), args);
     ASSERT_TRUE(server.start());
     servertest::GatewayClient warm(server.port());
     ASSERT_TRUE(warm.openSession());
 
-    // Four times the configured 8 workers, connected and silent, from another client's address
-    // (as many as one address may hold).
+    // Four times the configured 8 workers, connected with a head begun and then silent, from
+    // another client's address (as many as one address may hold).
     std::vector<int> idle;
     for (int i = 0; i < 32; ++i) {
         int fd = servertest::connectFrom("127.0.0.2", server.port());
         ASSERT_GE(fd, 0);
+        ASSERT_EQ(20, ::send(fd, "GET /gateway/router?", 20, MSG_NOSIGNAL));
         idle.push_back(fd);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // let the server take them all
+    // The server has taken them all once it ends one more from that address at once.
+    int extra = servertest::connectFrom("127.0.0.2", server.port());
+    ASSERT_GE(extra, 0);
+    EXPECT_TRUE(servertest::waitUntil([&] { return servertest::endedByServer(extra); }))
+        << "the server took the 32 idle connections";
+    ::close(extra);
 
-    // A read-only call (no commit to wait for), on a new connection each time.
+    // A read-only call (no commit to wait for), on a new connection each time. A call held up
+    // behind the idle connections would wait for a worker until a head time-out freed one (60 s);
+    // one served at once takes milliseconds, a busy machine under the sanitizer included.
     for (int round = 0; round < 3; ++round) {
         auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(0, warm.loginState()) << warm.last.body;
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        EXPECT_LT(ms.count(), 100) << "round " << round;
+        auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_LT(ms.count(), 5000) << "round " << round;
     }
     for (int fd : idle) {
+        EXPECT_FALSE(servertest::endedByServer(fd)) << "the idle connections were held during the calls";
         ::close(fd);
     }
     EXPECT_EQ(0, server.stop());

@@ -82,14 +82,15 @@ TEST(ServerProcess, CommittedAccountsAndPointsSurviveKillAtAnyMoment) {
             }
         });
     }
-    while (started < kAccounts) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bool allStarted = waitUntil([&] { return started == kAccounts; }, std::chrono::seconds(30));
+    if (allStarted) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + std::random_device{}() % 200));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(150 + std::random_device{}() % 200));
     server.kill(SIGKILL);
     for (auto& t : threads) {
         t.join();
     }
+    ASSERT_TRUE(allStarted) << "every account logged in and began uploading";
     EXPECT_EQ(kAccounts, cutOff.load()) << "the kill came in the middle of the uploads";
 
     // Read what the file holds after the kill, then check the restarted server serves it.
