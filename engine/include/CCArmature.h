@@ -221,6 +221,7 @@ public:
     // An armature of a registered export. An unknown name gives a log line and an empty
     // armature (no bones) so callers never get null for bad data.
     static CCArmature* create(const char* name);
+    using CCNode::init;
     bool init(const char* name);
 
     CCArmatureAnimation* getAnimation() const { return m_pAnimation; }

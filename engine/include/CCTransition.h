@@ -51,6 +51,7 @@ class CCTransitionPageTurn : public CCTransitionScene {
 public:
     CCTransitionPageTurn();
     static CCTransitionPageTurn* create(float duration, CCScene* scene, bool backwards);
+    using CCTransitionScene::initWithDuration;
     virtual bool initWithDuration(float duration, CCScene* scene, bool backwards);
     bool isBackwards() const { return m_bBack; }
 
