@@ -27,7 +27,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "CCTestHooks.h"
 #include "GameManager.h"
@@ -69,7 +72,10 @@ struct Moment {
 // No thread starts: a battle won while the bench steps it uploads nothing.
 int refuseThread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; }
 
-// Headless engine, game data from the source tree, settings in a scratch directory.
+// Headless engine, game data from the source tree, settings in a scratch directory under the
+// system's temporary directory (TMPDIR when set), removed when the program ends.
+std::string s_scratch;
+
 void prepareEngine() {
     static bool done = false;
     if (done) return;
@@ -78,13 +84,16 @@ void prepareEngine() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const char* root = std::getenv("TS_RESOURCE_ROOT");
     CCFileUtils::sharedFileUtils()->setResourceRoot(root && *root ? root : TS_SOURCE_ROOT);
-    static char scratch[] = "/tmp/battle-bench-XXXXXX";
-    if (const char* dir = mkdtemp(scratch)) {
-        CCFileUtils::sharedFileUtils()->setWritablePath(dir);
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "battle-bench-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!ec && mkdtemp(name.data())) {
+        s_scratch = name.data();
+        CCFileUtils::sharedFileUtils()->setWritablePath(s_scratch);
         std::atexit([] {
-            std::string cmd = std::string("rm -rf '") + scratch + "'";
-            if (system(cmd.c_str()) != 0) {
-            }
+            std::error_code ignored;
+            std::filesystem::remove_all(s_scratch, ignored);
         });
     }
     GameManager::sharedGameManager();

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine.h"
@@ -58,11 +59,11 @@ struct DigitSheet {
     std::string dir, path;
     std::vector<unsigned char> rgba = std::vector<unsigned char>(270 * 33 * 4, 255);
     DigitSheet() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/render-bench-XXXXXX";
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "render-bench-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
-        if (!mkdtemp(name.data())) return;
+        if (ec || !mkdtemp(name.data())) return;
         dir = name.data();
         path = dir + "/digits.png";
         RenderTestHooks::writePNG(path, 270, 33, rgba.data());

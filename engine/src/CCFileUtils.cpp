@@ -1,6 +1,7 @@
 #include "CCFileUtils.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,23 @@ CCFileUtils* s_fileUtils = NULL;
 std::string withSlash(const std::string& p) {
     if (p.empty() || p.back() == '/') return p;
     return p + "/";
+}
+
+// The user's data directory: XDG_DATA_HOME, else ~/.local/share with the home from HOME or, when
+// HOME is unset, from the user database. Never a directory shared with other users: without any
+// home the player's data stays in the current directory, with a log line.
+std::string dataHome() {
+    const char* xdg = getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return xdg;
+    const char* home = getenv("HOME");
+    if (home && *home) return withSlash(home) + ".local/share";
+    const struct passwd* user = getpwuid(getuid());
+    if (user && user->pw_dir && *user->pw_dir) return withSlash(user->pw_dir) + ".local/share";
+    char cwd[4096];
+    std::string here = getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string(".");
+    CCLog("CCFileUtils: no home directory (HOME is unset and user %u has no entry): the player's data goes to %s",
+          (unsigned)getuid(), here.c_str());
+    return here;
 }
 
 bool makeDirs(const std::string& path) {
@@ -67,12 +85,7 @@ bool CCFileUtils::isFileExist(const std::string& path) const {
 }
 
 std::string CCFileUtils::getWritablePath() {
-    if (m_writablePath.empty()) {
-        const char* xdg = getenv("XDG_DATA_HOME");
-        const char* home = getenv("HOME");
-        std::string base = xdg && *xdg ? std::string(xdg) : std::string(home ? home : "/tmp") + "/.local/share";
-        m_writablePath = withSlash(base) + "tangseng-defence/";
-    }
+    if (m_writablePath.empty()) m_writablePath = withSlash(dataHome()) + "tangseng-defence/";
     if (!makeDirs(m_writablePath)) {
         CCLog("CCFileUtils: cannot create the writable directory %s: %s", m_writablePath.c_str(), strerror(errno));
     }

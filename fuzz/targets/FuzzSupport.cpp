@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "FuzzTargets.h"
 #include "engine.h"
@@ -22,9 +25,8 @@ namespace {
 std::string s_scratch;
 void removeScratch() {
     if (s_scratch.empty()) return;
-    std::string cmd = "rm -rf '" + s_scratch + "'";
-    if (std::system(cmd.c_str()) != 0) {
-    }
+    std::error_code ignored;
+    std::filesystem::remove_all(s_scratch, ignored);
 }
 }  // namespace
 
@@ -34,10 +36,15 @@ void setUpProcess() {
     cc::CCLogSetSink([](const std::string&) {});  // the readers' log lines are expected noise here
     cc::CCLogSetEcho(false);
     cc::CCFileUtils::sharedFileUtils()->setResourceRoot(TS_SOURCE_ROOT);
-    char tmpl[] = "/tmp/ts-fuzz-XXXXXX";
-    if (const char* dir = mkdtemp(tmpl)) {
-        cc::CCFileUtils::sharedFileUtils()->setWritablePath(dir);
-        s_scratch = dir;
+    // The readers' scratch files go to a directory of their own under the system's temporary
+    // directory (TMPDIR when set).
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "ts-fuzz-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!ec && mkdtemp(name.data())) {
+        s_scratch = name.data();
+        cc::CCFileUtils::sharedFileUtils()->setWritablePath(s_scratch);
         std::atexit(removeScratch);
     }
 }

@@ -54,20 +54,33 @@ TEST_F(StrongPlayerTest, BattleRepeatsWithTheSameSeed) {
 }
 
 TEST_F(StrongPlayerTest, RunStopsAtTheHitPointBound) {
-    // A tower type alone is stopped at its first lost hit point: the run ends there, not
-    // as a defeat with 0 left.
+    // A player that builds nothing loses a hit point to every enemy that reaches the goal:
+    // unbounded, the battle runs on to a defeat; bounded, the run stops on the frame its hit
+    // points fall to the bound, with the battle still going.
+    const int kBound = 7;
+    const Battle battle = {1001, 1};
     GameManager::sharedGameManager();
-    StrongStrategy strategy;
-    strategy.name = "alone 113";
-    strategy.towers = {113};
-    StrongBattleResult r = playStrongBattle(3002, 3, 1, strategy, kMaxFrames, 9);
-    ASSERT_TRUE(r.setUp);
-    if (r.aborted) {
-        EXPECT_EQ(r.hp, 9);
-        EXPECT_FALSE(r.won);
-    } else {
-        EXPECT_EQ(r.hp, r.maxHp);  // never hurt: it ran to the end at full hp
-    }
+    StrongStrategy idle;
+    idle.name = "builds nothing";
+    idle.treasures = false;
+
+    StrongBattleResult unbounded = playStrongBattle(battle.level, battle.difficulty, 1, idle, kMaxFrames);
+    cc::TestHooks::resetEngine();
+    ASSERT_TRUE(unbounded.setUp);
+    ASSERT_GT(unbounded.maxHp, kBound);
+    ASSERT_TRUE(unbounded.ended) << "the battle must lose its hit points for the bound to be reached";
+    ASSERT_EQ(unbounded.hp, 0);
+    EXPECT_FALSE(unbounded.aborted);
+
+    StrongBattleResult bounded = playStrongBattle(battle.level, battle.difficulty, 1, idle, kMaxFrames, kBound);
+    cc::TestHooks::resetEngine();
+    ASSERT_TRUE(bounded.setUp);
+    EXPECT_TRUE(bounded.aborted);
+    EXPECT_FALSE(bounded.ended);
+    EXPECT_FALSE(bounded.won);
+    EXPECT_EQ(bounded.hp, kBound) << "stopped on the first frame at the bound, not later";
+    EXPECT_LT(bounded.gameTime, unbounded.gameTime);
+    EXPECT_EQ(bounded.builds, 0);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
+
 namespace {
 
 std::string readAll(const std::string& p) {
@@ -28,9 +30,9 @@ std::vector<std::string> lines(const std::string& text) {
 
 TEST(ContentRepro, GeneratorReproducesTheCommittedFiles) {
   const std::string repo = TS_SOURCE_ROOT;
-  char tmpl[] = "/tmp/tsgen-repro-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string out = tmpl;
+  tstest::ScratchDir scratch("tsgen-repro");
+  ASSERT_TRUE(scratch.ok()) << scratch.error();
+  const std::string out = scratch.path();
   std::string cmd = std::string("\"") + TSGEN_EXE + "\" \"" + out + "\" > \"" + out + "/log.txt\" 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << readAll(out + "/log.txt");
 
@@ -44,8 +46,8 @@ TEST(ContentRepro, GeneratorReproducesTheCommittedFiles) {
       if (++differ <= 10) ADD_FAILURE() << rel << " differs from the generator's output";
     }
   }
-  EXPECT_EQ(differ, 0);
-  if (differ == 0) std::system(("rm -rf \"" + out + "\"").c_str());
+  if (differ != 0) scratch.keep();
+  EXPECT_EQ(differ, 0) << "the generator's output is kept in " << out;
 }
 
 }  // namespace

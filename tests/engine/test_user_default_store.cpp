@@ -1,12 +1,17 @@
-// The player's settings store on disk: private modes, a reported flush failure, and a damaged
-// or unreadable file kept aside instead of being overwritten by the next save.
+// The player's settings store on disk: private modes, a reported flush failure, a damaged or
+// unreadable file kept aside instead of being overwritten by the next save, and the user's own
+// data folder as its default place.
+#include <pwd.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "TestSupport.h"
+#include "UnprivilegedChild.h"
 
 USING_NS_CC;
 
@@ -132,14 +137,10 @@ struct UnreadableCase {
 };
 
 class UnreadableStore : public ::testing::TestWithParam<UnreadableCase> {};
-}  // namespace
 
 // A store file that is there but cannot be read is no first run: it is moved aside with a log
 // line, the store starts empty, and the next save writes a fresh file beside the kept one.
-TEST_P(UnreadableStore, IsMovedAsideWithALogLineAndNotOverwritten) {
-    const UnreadableCase& c = GetParam();
-    if (c.kind == Unreadable::NoPermission && geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 0000";
-    const std::string dir = scratch((std::string("unreadable-") + c.name).c_str());
+void expectMovedAside(const UnreadableCase& c, const std::string& dir) {
     WritablePathGuard guard(dir);
     CCFileUtils::sharedFileUtils()->getWritablePath();  // creates the directory
     const std::string path = CCUserDefault::getXMLFilePath();
@@ -175,6 +176,17 @@ TEST_P(UnreadableStore, IsMovedAsideWithALogLineAndNotOverwritten) {
     EXPECT_TRUE(isRegularFile(path));
     CCUserDefault::purgeSharedUserDefault();
     EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("account"), "newcomer");
+}
+}  // namespace
+
+// Root reads a file of mode 0000: as root the NoPermission case runs as an unprivileged user.
+TEST_P(UnreadableStore, IsMovedAsideWithALogLineAndNotOverwritten) {
+    const UnreadableCase& c = GetParam();
+    if (c.kind == Unreadable::NoPermission) {
+        tstest::runWherePermissionsBind([&c](const std::string& dir) { expectMovedAside(c, dir); });
+    } else {
+        expectMovedAside(c, scratch((std::string("unreadable-") + c.name).c_str()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableStore,
@@ -212,4 +224,73 @@ TEST(UserDefaultStore, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver)
     EXPECT_TRUE(ud->flush());
     CCUserDefault::purgeSharedUserDefault();
     EXPECT_EQ(CCUserDefault::sharedUserDefault()->getIntegerForKey("DIFFICULTLEVEL1LITTLELEVEL"), 1003);
+}
+
+namespace {
+// Sets or unsets one environment variable for a scope and puts the old value back afterwards.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value) : m_name(name) {
+        if (const char* old = getenv(name)) m_old = std::string(old);
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~EnvGuard() {
+        if (m_old) {
+            setenv(m_name, m_old->c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+}  // namespace
+
+// With no writable path set, the store lives in the user's data folder: XDG_DATA_HOME, else
+// ~/.local/share with the home from HOME or, without HOME, from the user database; never in a
+// directory shared with other users such as the temporary one.
+TEST(UserDefaultStore, TheDefaultFolderIsTheUsersDataFolder) {
+    // As root the cases run as the unprivileged user, whose home from the user database is no
+    // player's; any other user would get the game's folder made in their real home, so the
+    // cases without a home run only then.
+    const bool mayUseTheDatabaseHome = geteuid() == 0;
+    tstest::runWherePermissionsBind([mayUseTheDatabaseHome](const std::string& dir) {
+        const struct passwd* user = getpwuid(getuid());
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        const std::string databaseHome =
+            user ? std::string(user->pw_dir) + "/.local/share/tangseng-defence/" : std::string(cwd) + "/tangseng-defence/";
+        struct Case {
+            const char* xdg;   // XDG_DATA_HOME, null: unset
+            const char* home;  // HOME, null: unset
+            std::string folder;
+            bool usesTheDatabaseHome;
+        };
+        const std::string xdg = dir + "data", home = dir + "home";
+        const Case cases[] = {
+            {xdg.c_str(), home.c_str(), xdg + "/tangseng-defence/", false},
+            {"", home.c_str(), home + "/.local/share/tangseng-defence/", false},
+            {nullptr, home.c_str(), home + "/.local/share/tangseng-defence/", false},
+            {nullptr, "", databaseHome, true},
+            {nullptr, nullptr, databaseHome, true},
+        };
+        const std::string saved = CCFileUtils::sharedFileUtils()->getWritablePath();
+        for (const Case& c : cases) {
+            if (c.usesTheDatabaseHome && !mayUseTheDatabaseHome) continue;
+            SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)") + " HOME=" + (c.home ? c.home : "(unset)"));
+            EnvGuard xdgGuard("XDG_DATA_HOME", c.xdg);
+            EnvGuard homeGuard("HOME", c.home);
+            CCUserDefault::purgeSharedUserDefault();
+            CCFileUtils::sharedFileUtils()->setWritablePath("");  // back to the default folder
+            EXPECT_EQ(CCUserDefault::getXMLFilePath(), c.folder + "UserDefault.xml");
+        }
+        CCUserDefault::purgeSharedUserDefault();
+        CCFileUtils::sharedFileUtils()->setWritablePath(saved);
+    });
 }

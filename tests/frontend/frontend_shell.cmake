@@ -26,7 +26,7 @@ endif()
 # The same journey in the game's real window under a virtual display (label "window").
 if(TARGET tangseng-server)
   add_executable(frontend_window_journey ${CMAKE_CURRENT_SOURCE_DIR}/test_shell_window_journey.cpp)
-  target_link_libraries(frontend_window_journey PRIVATE game ts_server_testkit SDL2_image::SDL2_image ts_warnings)
+  target_link_libraries(frontend_window_journey PRIVATE game ts_server_testkit ts_test_helpers SDL2_image::SDL2_image ts_warnings)
   target_compile_definitions(frontend_window_journey PRIVATE TS_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
   add_dependencies(frontend_window_journey tangseng-server)
   add_test(NAME frontend_window_journey

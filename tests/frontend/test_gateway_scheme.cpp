@@ -3,12 +3,11 @@
 // server stays on http.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 #include "CCTestHooks.h"
 #include "GameServerApi.h"
+#include "ScratchDir.h"
 
 namespace {
 
@@ -29,10 +28,9 @@ TEST(GatewayScheme, OnlyLoopbackHostsKeepHttp) {
 }
 
 TEST(GatewayScheme, AnHttpSchemeForAnotherHostIsLoggedAndTakenAsHttps) {
-    char path[] = "/tmp/ts-gateway-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    tstest::ScratchDir scratch("ts-gateway");
+    ASSERT_TRUE(scratch.ok()) << scratch.error();
+    const std::string path = scratch.path() + "/server.ini";
     struct Case {
         const char* text;
         const char* scheme;
@@ -57,7 +55,6 @@ TEST(GatewayScheme, AnHttpSchemeForAnotherHostIsLoggedAndTakenAsHttps) {
         EXPECT_EQ(c.logged, cc::TestHooks::logContains("https is used instead of http"));
         cc::TestHooks::stopCapturingLog();
     }
-    std::remove(path);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ChoiceTestSupport.h"
+#include "UnprivilegedChild.h"
 
 using cc::TestHooks;
 
@@ -195,15 +196,22 @@ TEST_F(ProgressStoreTest, ReadOnlyFileStillReadsAndRefusesWrites) {
     EXPECT_EQ("4", row(1, 1002));
 }
 
+// Permission bits stop no write of root: as root the case runs as an unprivileged user.
 TEST_F(ProgressStoreTest, ReadOnlyDirectoryRefusesWrites) {
-    if (geteuid() == 0) GTEST_SKIP() << "permission bits stop no write for root";
-    store->firstRunSetUp();
-    ASSERT_EQ(0, ::chmod(dir.c_str(), 0500));
-    TestHooks::startCapturingLog();
-    EXPECT_EQ(4, store->readStarCount(1, 1001));
-    EXPECT_FALSE(store->recordStars(1, 1001, 3));
-    ::chmod(dir.c_str(), 0700);
-    EXPECT_EQ("4", row(1, 1001));
+    tstest::runWherePermissionsBind([this](const std::string& scratch) {
+        enterDir(scratch);
+        store->forgetCheckedFiles();
+        store->firstRunSetUp();
+        ASSERT_EQ("4", row(1, 1001));
+        ASSERT_EQ(0, ::chmod(dir.c_str(), 0500));
+        TestHooks::startCapturingLog();
+        EXPECT_EQ(4, store->readStarCount(1, 1001));
+        EXPECT_FALSE(store->recordStars(1, 1001, 3));
+        EXPECT_TRUE(TestHooks::logContains("not saved"));
+        TestHooks::stopCapturingLog();
+        ::chmod(dir.c_str(), 0700);
+        EXPECT_EQ("4", row(1, 1001));
+    });
 }
 
 TEST_F(ProgressStoreTest, DirectoryInPlaceOfTheFileReadsOpenLevelsFromTheKeys) {

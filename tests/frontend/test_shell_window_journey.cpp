@@ -38,6 +38,7 @@
 #include "MainSceneNode.h"
 #include "RegisterLayer.h"
 #include "RegisterTextField.h"
+#include "ScratchDir.h"
 #include "ServerTestKit.h"
 #include "Tower.h"
 #include "TowerLevel.h"
@@ -129,9 +130,12 @@ int main(int argc, char** argv) {
     mkdir(argv[1], 0755);
     umask(077);
 
-    char tmpl[] = "/tmp/ts-window-journey-XXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
-    std::string dir = std::string(tmpl) + "/";
+    tstest::ScratchDir scratch("ts-window-journey");
+    if (!scratch.ok()) {
+        std::fprintf(stderr, "window journey: %s\n", scratch.error().c_str());
+        return 1;
+    }
+    std::string dir = scratch.path() + "/";
     CCFileUtils::sharedFileUtils()->setResourceRoot(TS_SOURCE_ROOT);
     CCFileUtils::sharedFileUtils()->setWritablePath(dir + "game/");
 
@@ -403,8 +407,6 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (system(cmd.c_str()) != 0) std::fprintf(stderr, "window journey: cannot remove %s\n", dir.c_str());
     std::printf("window journey: %zu of %zu steps, %zu screenshots in %s\n", next, steps.size(), saved.size(),
                 shots.c_str());
     return ok ? 0 : 1;

@@ -26,7 +26,13 @@ protected:
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
         ASSERT_NE(nullptr, mkdtemp(buf.data()));
-        dir = std::string(buf.data()) + "/";
+        enterDir(std::string(buf.data()) + "/");
+    }
+
+    // Makes `path` (ends in '/') the writable path of the engine and of the game manager, and
+    // purges the user defaults read so far.
+    void enterDir(const std::string& path) {
+        dir = path;
         cc::CCFileUtils::sharedFileUtils()->setWritablePath(dir);
         cc::CCUserDefault::purgeSharedUserDefault();
         gm = GameManager::sharedGameManager();

@@ -1,12 +1,12 @@
 // Test main: headless SDL drivers, a scratch writable directory per run, quiet logs.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <string>
+#include <cstdio>
 
 #include "CCLabelTTF.h"
 #include "CCTestHooks.h"
+#include "ScratchDir.h"
 #include "SimpleAudioEngine.h"
 #include "engine.h"
 
@@ -26,17 +26,16 @@ void releaseEngineAtExit() {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char tmpl[] = "/tmp/ts-test-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
+    // Without a scratch directory the tests would write into the player's own data folder.
+    tstest::ScratchDir scratch("ts-test");
+    if (!scratch.ok()) {
+        std::fprintf(stderr, "test main: %s\n", scratch.error().c_str());
+        return 1;
+    }
     cc::CCFileUtils::sharedFileUtils()->setResourceRoot(TS_SOURCE_ROOT);
-    if (dir) cc::CCFileUtils::sharedFileUtils()->setWritablePath(dir);
+    cc::CCFileUtils::sharedFileUtils()->setWritablePath(scratch.path());
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
     releaseEngineAtExit();
-    if (dir) {
-        std::string cmd = std::string("rm -rf '") + dir + "'";
-        if (system(cmd.c_str()) != 0) {
-        }
-    }
     return rc;
 }
