@@ -12,14 +12,7 @@
 // library's dispatch included. A plain "race:" entry would match any frame of either stack, and
 // every request handler runs below the library, so it would hide them all
 // (tests/server/test_tsan_suppressions.cpp fails if that ever comes back).
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TS_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define TS_THREAD_SANITIZER 1
-#endif
+#include "ThreadSanitizer.h"
 
 #if defined(TS_THREAD_SANITIZER)
 extern "C" const char* __tsan_default_suppressions() {

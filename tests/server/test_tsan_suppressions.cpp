@@ -19,14 +19,7 @@
 #include <string>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TS_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define TS_THREAD_SANITIZER 1
-#endif
+#include "ThreadSanitizer.h"
 
 #ifndef TS_RACE_PROBE
 #error "TS_RACE_PROBE must name the built server_race_probe"
