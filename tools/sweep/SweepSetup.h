@@ -63,12 +63,19 @@ struct SweepOptions {
     }
 };
 
-// A directory made under /tmp from the pattern ("name-XXXXXX") and removed with all it holds
-// when this goes. `path()` is empty when it could not be made (the reason is printed).
+// A directory made in the system's temporary directory (TMPDIR, else /tmp) from the pattern
+// ("name-XXXXXX") and removed with all it holds when this goes. `path()` is empty when it
+// could not be made (the reason is printed).
 class ScratchDir {
 public:
     explicit ScratchDir(const char* pattern) {
-        std::string text = std::string("/tmp/") + pattern;
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error) {
+            std::fprintf(stderr, "sweep: scratch directory: %s\n", error.message().c_str());
+            return;
+        }
+        std::string text = (base / pattern).string();
         if (const char* made = mkdtemp(&text[0])) {
             m_path = made;
         } else {

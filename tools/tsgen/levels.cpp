@@ -59,6 +59,12 @@
 //     whatever the start gold buys), and hit points grow x3 from the first
 //     wave to the last instead of x2, the extra growth late (t^2), where the
 //     level's own gold has to keep up.
+//   * In the first half of a level's waves an armoured elite theme (216-219)
+//     is not drawn twice in a row: the budget weighs armour at its
+//     difficulty-1 value and kill gold follows hit points, so two such waves
+//     back to back came before the gold that answers them (4012, waves 6-7:
+//     two waves of elite kettles, the best strategy kept 1-4 of 10 hit points
+//     where its neighbours kept 5-10).
 // - Roads and treasures stay off the field's top row (j = 1): enemies are
 //   drawn above the toolbar, and a health bar there covered its numbers and
 //   pause button.
@@ -577,6 +583,9 @@ EnemyStats enemyStats(int key) {
   }
 }
 
+// The armoured elites (216-219, chapter 4: base defence 9.5-20; the other elites have 2-3).
+bool armouredElite(int key) { return key > 210 && enemyStats(key).def >= 5; }
+
 std::vector<int> rosterFor(int chapter, int n) {
   std::vector<int> r{201, 202};
   if (chapter > 1 || n >= 4) r.push_back(203);
@@ -615,6 +624,7 @@ std::string wavesOf(int g, int chapter, int n, int levelsInChapter, uint64_t see
   lightHalf.resize((lightHalf.size() + 1) / 2);
   std::ostringstream x;
   x << header() << "<Waves>\n";
+  int prevTheme = 0;
   for (int w = 0; w < waves; ++w) {
     // Hit points grow x2 from the first wave to the last; from chapter 3 on x3, the extra
     // growth late (t^2): the early waves are bought with the start gold, the late ones with
@@ -629,6 +639,16 @@ std::string wavesOf(int g, int chapter, int n, int levelsInChapter, uint64_t see
     const std::vector<int>& pool = (chapter >= 3 && w < std::max(2, waves / 4)) ? lightHalf : roster;
     // Each wave has a theme: one main type plus a few others.
     int mainType = pool[size_t(rng.range(0, int(pool.size()) - 1))];
+    // In the first half of the waves an armoured elite theme is not drawn twice in a row. The
+    // budget weighs armour at its difficulty-1 value, and a wave of armoured elites is a few big
+    // enemies that pay kill gold for their hit points, not for their armour; on difficulty 3
+    // (defence x2.1) one such wave is a wall, and a second one right after it comes before the
+    // level has paid for the upgrades that get through the armour. Back to back in 4012's waves
+    // 6 and 7 (6 and 7 elite kettles, defence 46 on difficulty 3, after a wave of 11 kettles),
+    // they cost every strategy most of its hit points.
+    while (w < waves / 2 && mainType == prevTheme && armouredElite(mainType))
+      mainType = pool[size_t(rng.range(0, int(pool.size()) - 1))];
+    prevTheme = mainType;
     x << "  <Wave>\n";
     bool lastWave = (w == waves - 1);
     bool bossLevel = (n == levelsInChapter) || (chapter >= 3 && n % 5 == 0);
