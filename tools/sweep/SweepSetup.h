@@ -63,7 +63,7 @@ struct SweepOptions {
     }
 };
 
-// A directory made in the system's temporary directory (TMPDIR, else /tmp) from the pattern
+// A directory made in the system's temporary directory (TMPDIR when it is set) from the pattern
 // ("name-XXXXXX") and removed with all it holds when this goes. `path()` is empty when it
 // could not be made (the reason is printed).
 class ScratchDir {
