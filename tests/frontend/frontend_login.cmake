@@ -23,7 +23,7 @@ if(TS_DBUS_RUN_SESSION AND TS_GNOME_KEYRING)
             XDG_CACHE_HOME=${CMAKE_CURRENT_BINARY_DIR}/secret-home/cache
             XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/secret-home/runtime
             SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-            ${TS_DBUS_RUN_SESSION} -- sh ${CMAKE_CURRENT_SOURCE_DIR}/run_secret_service.sh
+            sh ${CMAKE_CURRENT_SOURCE_DIR}/run_secret_service.sh ${TS_DBUS_RUN_SESSION}
             $<TARGET_FILE:frontend_login_unit_tests>)
   set_tests_properties(frontend_login_secret_service PROPERTIES LABELS "secret-service;integration" TIMEOUT 120)
 endif()
