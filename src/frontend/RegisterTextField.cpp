@@ -1,5 +1,7 @@
 #include "RegisterTextField.h"
 
+#include <algorithm>
+
 #include "Utf8Text.h"
 
 USING_NS_CC;
@@ -18,4 +20,8 @@ RegisterTextField* RegisterTextField::create(const char* placeHolder, const char
     return field;
 }
 
-std::string RegisterTextField::shownWindow() const { return Utf8Text::tail(m_inputText, kWindow); }
+std::string RegisterTextField::shownWindow() const {
+    // A password is never shown: one "*" per stored byte, the last 15 of them.
+    if (m_kind == kPassword || m_kind == kConfirmation) return std::string(std::min(m_inputText.size(), kWindow), '*');
+    return Utf8Text::tail(m_inputText, kWindow);
+}

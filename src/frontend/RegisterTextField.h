@@ -1,5 +1,6 @@
-// The registration dialog's text field: plain text only (password fields included), the last
-// 15 bytes shown, its own blinking cursor; lifts its parent by 280 while the keyboard is open.
+// The registration dialog's text field: the account in plain text, the password and its
+// confirmation as one "*" per byte; the last 15 bytes shown, its own blinking cursor; lifts its
+// parent by 280 while the keyboard is open.
 #pragma once
 
 #include <string>

@@ -108,16 +108,30 @@ TEST_F(TextFieldTest, LoginFieldLimitsAndWindows) {
     }
 }
 
-TEST_F(TextFieldTest, RegisterFieldShowsPlainTextForEveryKind) {
-    for (int kind : {RegisterTextField::kAccount, RegisterTextField::kPassword, RegisterTextField::kConfirmation}) {
-        SCOPED_TRACE(kind);
-        RegisterTextField* field = addRegisterField(kind);
-        EXPECT_EQ(kind, field->getKind());
+TEST_F(TextFieldTest, RegisterFieldShowsTheAccountAndMasksBothPasswords) {
+    const std::vector<std::string> forty = letters(40);
+    const std::string stored = joined(forty, 34);
+    const struct {
+        int kind;
+        std::string shown;
+    } cases[] = {
+        {RegisterTextField::kAccount, stored.substr(19)},
+        {RegisterTextField::kPassword, std::string(15, '*')},
+        {RegisterTextField::kConfirmation, std::string(15, '*')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        RegisterTextField* field = addRegisterField(c.kind);
+        EXPECT_EQ(c.kind, field->getKind());
         field->openIME();
-        std::vector<std::string> forty = letters(40);
         typeEach(forty);
-        EXPECT_EQ(joined(forty, 34), field->getInputString());
-        EXPECT_EQ(joined(forty, 34).substr(19), field->getShownText());
+        EXPECT_EQ(stored, field->getInputString());
+        EXPECT_EQ(c.shown, field->getShownText());
+        EXPECT_EQ(c.shown, std::string(field->getString()));
+        // Deleting shortens the mask with the stored text.
+        deleteBack(30);
+        EXPECT_EQ(stored.substr(0, 4), field->getInputString());
+        EXPECT_EQ(c.kind == RegisterTextField::kAccount ? stored.substr(0, 4) : std::string(4, '*'), field->getShownText());
         field->closeIME();
         field->removeFromParent();
     }
