@@ -232,7 +232,11 @@ TEST_F(LoginLookTest, EveryDrawnBoxOpensItsFieldAtItsCornersAndCentre) {
             ccColor4B c = RenderTestHooks::pixelAt(inside[k].x, inside[k].y);
             EXPECT_TRUE(near(c, fill, 16)) << "corner " << k << " " << str(c) << " is not the box's " << str(fill);
         }
-        for (float x : {f.box.getMinX() - 8, f.box.getMaxX() + 8}) {
+        // On the left the box goes on past the touch area by the text's margin (the text
+        // starts at the area's edge), and ends within 40.
+        EXPECT_TRUE(near(RenderTestHooks::pixelAt(f.box.getMinX() - 8, f.box.getMidY()), fill, 16))
+            << "no margin left of the text";
+        for (float x : {f.box.getMinX() - 40, f.box.getMaxX() + 8}) {
             ccColor4B c = RenderTestHooks::pixelAt(x, f.box.getMidY());
             EXPECT_FALSE(near(c, fill, 16)) << "the box goes on past x " << x;
         }

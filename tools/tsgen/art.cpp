@@ -59,7 +59,7 @@ Canvas panel(int w, int h, Color base, const std::string& title = "") {
 
 // Full-screen picture (960 x 640): gradient sky, hills, a title.
 Canvas scenery(uint64_t seed, Color top, Color bottom, Color hills, const std::string& title,
-               const std::string& subtitle = "") {
+               const std::string& subtitle = "", bool clouds = true) {
   Canvas c(960, 640);
   c.verticalGradient(0, 0, 960, 640, top, bottom);
   Rng rng(seed);
@@ -75,7 +75,7 @@ Canvas scenery(uint64_t seed, Color top, Color bottom, Color hills, const std::s
     pts.push_back({960, 640});
     c.fillPolygon(pts, hc);
   }
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < (clouds ? 5 : 0); ++k) {
     float cx = float(rng.range(60, 900)), cy = float(rng.range(40, 200));
     for (int b = 0; b < 4; ++b)
       c.fillEllipse(cx + b * 26 - 40, cy + (b % 2) * 6, 34, 20, withAlpha(kWhite, 140));
@@ -240,6 +240,32 @@ Canvas towerFrame(int key, int lv, int size, float recoil = 0, bool flash = fals
 }
 
 // ------------------------------------------------------------------ enemies
+// How the game shows each body: the enemy classes' anchor and scale, and the height of the
+// health bar above the enemy's position (design units). The frames are laid out from these so
+// that the body's top stands just under the bar and the feet a little below the position,
+// on the road; the body is centred under the bar, so it does not move when the body turns.
+// tests/content checks the pictures against the game's own placement.
+struct EnemyStage {
+  int key;
+  float ax, ay, scale, barY;
+};
+const EnemyStage kEnemyStages[19] = {
+    {201, 0.6f, 0.3f, 1.8f, 150},  {202, 0.5f, 0.3f, 1.6f, 150},  {203, 0.6f, 0.2f, 1.8f, 150},
+    {204, 0.3f, 0.2f, 1.8f, 150},  {205, 0.5f, 0.3f, 1.6f, 150},  {206, 0.5f, 0.25f, 2.0f, 150},
+    {207, 0.5f, 0.2f, 2.5f, 150},  {208, 0.7f, 0.3f, 1.6f, 150},  {209, 0.5f, 0.25f, 1.8f, 150},
+    {210, 0.5f, 0.2f, 2.3f, 250},  {211, 0.6f, 0.3f, 2.2f, 150},  {212, 0.5f, 0.3f, 2.0f, 150},
+    {213, 0.6f, 0.2f, 2.2f, 200},  {214, 0.3f, 0.2f, 2.2f, 150},  {215, 0.5f, 0.3f, 2.0f, 150},
+    {216, 0.5f, 0.25f, 2.4f, 150}, {217, 0.5f, 0.2f, 2.9f, 150},  {218, 0.7f, 0.3f, 2.0f, 150},
+    {219, 0.5f, 0.25f, 2.0f, 150},
+};
+// The bar is 5 picture pixels tall at scale 3 (PicMapGBlood*.png), centred on barY.
+const float kBarHalfHeight = 7.5f;
+// The soles this far under the enemy's position (a tile is 160); the body's top (its
+// highest walk picture) in the picture row right under the bar.
+const float kSoleDepth = 40.0f;
+// The walk bobs the body (not the feet) up by this much in pictures 1 and 3.
+const float kBob = 2.0f;
+
 struct EnemyLook {
   Color color;
   int shape;
@@ -261,96 +287,183 @@ EnemyLook enemyLook(const std::string& arm) {
   return {col, v.first, elite};
 }
 
-// 64 x 64 walk frame facing right; phase 0..3.
-Canvas enemyFrame(const std::string& arm, const std::string& label, int phase) {
-  Canvas c(64, 64);
+// Body width on screen (design units) per shape, and what sticks out of the body's box to
+// the left and right (in body widths): wings, spout, handle, tail.
+struct ShapeSize {
+  float width, outLeft, outRight;
+};
+ShapeSize shapeSize(int shape) {
+  static const ShapeSize sizes[10] = {{100, 0, 0},   {78, 0, 0},   {80, 0, 0},     {72, 0.55f, 0.3f},
+                                      {112, 0, 0},   {68, 0, 0},   {104, 0, 0.4f}, {108, 0, 0},
+                                      {96, 0, 0.35f}, {150, 0.3f, 0}};
+  return sizes[shape];
+}
+
+// Where an enemy's walk pictures put things (picture pixels, y down).
+struct EnemyLayout {
+  int w = 0, h = 0;
+  float cx = 0;        // body centre (the enemy's position)
+  float top = 0;       // top of the body in the resting pictures
+  int topRow = 0;      // the highest row the body may reach (the bar's lower edge above it)
+  float sole = 0;      // bottom of the feet
+  float bodyW = 0;     // body width
+};
+EnemyLayout enemyLayout(const EnemyStage& st, const EnemyLook& L) {
+  EnemyLayout g;
+  ShapeSize sz = shapeSize(L.shape);
+  g.bodyW = sz.width * (L.elite ? 1.12f : 1.0f) / st.scale;
+  float up = (st.barY - kBarHalfHeight) / st.scale;  // the bar's lower edge above the position
+  float down = kSoleDepth / st.scale;
+  float left = g.bodyW * (0.5f + sz.outLeft) + 2, right = g.bodyW * (0.5f + sz.outRight) + 2;
+  g.w = int(std::ceil(std::max(left / st.ax, right / (1 - st.ax))));
+  g.h = int(std::ceil(std::max((up + 2) / (1 - st.ay), (down + 2) / st.ay)));
+  g.cx = st.ax * g.w;
+  float posY = (1 - st.ay) * g.h;  // the enemy's position, from the top
+  g.top = posY - up + kBob / st.scale;
+  g.topRow = int(std::ceil(posY - (st.barY - kBarHalfHeight) / st.scale - 0.01f));
+  g.sole = posY + down;
+  return g;
+}
+
+// A walk picture facing right; phase 0..3 (1 and 3 bob up).
+// `lift` moves the body up by that many pixels (the feet stay).
+Canvas enemyFrame(const EnemyStage& st, const std::string& arm, int phase, float lift = 0) {
   EnemyLook L = enemyLook(arm);
-  float bob = (phase % 2) ? -2.0f : 0.0f;
-  float cx = 32, cy = 34 + bob;
-  Color col = L.color, dark = darker(col, 0.45f);
-  // legs
-  float swing = (phase == 1) ? 4.0f : (phase == 3) ? -4.0f : 0.0f;
-  c.line(cx - 8, cy + 16, cx - 8 + swing, 61, 4, kInk);
-  c.line(cx + 8, cy + 16, cx + 8 - swing, 61, 4, kInk);
-  c.fillEllipse(cx - 8 + swing + 2, 61, 5, 2.5f, kInk);
-  c.fillEllipse(cx + 8 - swing + 2, 61, 5, 2.5f, kInk);
+  EnemyLayout g = enemyLayout(st, L);
+  g.top -= lift;
+  Canvas c(g.w, g.h);
+  const float bob = (phase % 2) ? -kBob / st.scale : 0.0f;
+  const float w = g.bodyW, u = w / 44.0f, cx = g.cx;
+  const Color col = L.color, dark = darker(col, 0.45f);
+  // legs: a sixth of the height, feet ending on the sole line
+  float footY = g.sole - 2.5f * u;
+  float legLen = 0.16f * (g.sole - g.top);
+  float hip = footY - legLen + bob;
+  float swing = ((phase == 1) ? 4.0f : (phase == 3) ? -4.0f : 0.0f) * u;
+  for (int side = -1; side <= 1; side += 2) {
+    float lx = cx + side * 0.2f * w, fx = lx - side * swing;
+    c.line(lx, hip - 2 * u, fx, footY, 3.5f * u, kInk);
+    c.fillEllipse(fx + 2 * u, footY, 5 * u, 2.5f * u, kInk);
+  }
+  // the body's box
+  const float x0 = cx - w / 2, y0 = g.top + bob + (L.elite ? 4 * u : 0), h = hip + 2 * u - y0;
+  auto X = [&](float f) { return x0 + f * w; };
+  auto Y = [&](float f) { return y0 + f * h; };
+  float eyeY = Y(0.3f), eyeX = cx + 0.12f * w;
   switch (L.shape) {
-    case 0:  // rice ball
-      c.fillPolygon({{cx, cy - 24}, {cx + 22, cy + 16}, {cx - 22, cy + 16}}, dark);
-      c.fillPolygon({{cx, cy - 21}, {cx + 19, cy + 14}, {cx - 19, cy + 14}}, col);
-      c.fillRect(cx - 10, cy + 4, 20, 10, rgb(30, 60, 40));
+    case 0:  // rice ball with a sheet of seaweed
+      c.fillPolygon({{cx, y0}, {X(1), Y(1)}, {X(0), Y(1)}}, dark);
+      c.fillPolygon({{cx, y0 + 3 * u}, {X(1) - 2.5f * u, Y(1) - 1.5f * u}, {X(0) + 2.5f * u, Y(1) - 1.5f * u}}, col);
+      c.fillRect(X(0.2f), Y(0.68f), 0.6f * w, 0.3f * h, rgb(30, 60, 40));
+      eyeY = Y(0.5f);
+      eyeX = cx + 0.06f * w;
       break;
-    case 1:  // capsule (horizontal pill)
-      c.fillRoundRect(cx - 24, cy - 12, 48, 26, 13, dark);
-      c.fillRoundRect(cx - 22, cy - 10, 22, 22, 11, kWhite);
-      c.fillRoundRect(cx - 2, cy - 10, 24, 22, 11, col);
-      c.fillRect(cx - 4, cy - 10, 8, 22, col);
+    case 1:  // capsule standing up: white cap, coloured body
+      c.fillRoundRect(x0, y0, w, h, w / 2, dark);
+      c.fillRoundRect(x0 + 2 * u, y0 + 2 * u, w - 4 * u, h - 4 * u, w / 2 - 2 * u, kWhite);
+      c.fillRoundRect(x0 + 2 * u, Y(0.5f), w - 4 * u, h * 0.5f - 2 * u, w / 2 - 2 * u, col);
+      c.fillRect(x0 + 2 * u, Y(0.5f), w - 4 * u, w / 2, col);
+      c.fillRoundRect(X(0.2f), Y(0.08f), 0.14f * w, 0.34f * h, 0.07f * w, withAlpha(kWhite, 160));
+      eyeY = Y(0.3f);
       break;
-    case 2:  // milk bottle
-      c.fillRoundRect(cx - 15, cy - 14, 30, 32, 8, dark);
-      c.fillRoundRect(cx - 13, cy - 12, 26, 28, 7, kWhite);
-      c.fillRect(cx - 7, cy - 24, 14, 12, kWhite);
-      c.fillRect(cx - 8, cy - 26, 16, 5, col);
-      c.fillRect(cx - 13, cy + 2, 26, 10, col);
+    case 2:  // milk bottle: cap, neck, label band
+      c.fillRoundRect(x0, Y(0.3f), w, 0.7f * h, 0.25f * w, dark);
+      c.fillRect(X(0.25f), Y(0.08f), 0.5f * w, 0.26f * h, dark);
+      c.fillRoundRect(x0 + 2 * u, Y(0.3f) + 2 * u, w - 4 * u, 0.7f * h - 4 * u, 0.22f * w, kWhite);
+      c.fillRect(X(0.25f) + 2 * u, Y(0.08f) + 2 * u, 0.5f * w - 4 * u, 0.26f * h, kWhite);
+      c.fillRoundRect(X(0.2f), y0, 0.6f * w, 0.1f * h, 2 * u, col);
+      c.fillRect(x0 + 2 * u, Y(0.64f), w - 4 * u, 0.24f * h, col);
+      eyeY = Y(0.46f);
       break;
     case 3:  // spray can with wings (flies)
-      c.fillEllipse(cx - 14, cy - 14 + bob, 12, 6, withAlpha(rgb(230, 250, 255), 200));
-      c.fillRoundRect(cx - 12, cy - 16, 24, 34, 5, dark);
-      c.fillRoundRect(cx - 10, cy - 14, 20, 30, 4, col);
-      c.fillRect(cx - 4, cy - 22, 8, 7, rgb(200, 200, 200));
-      c.fillRect(cx + 4, cy - 21, 8, 3, rgb(200, 200, 200));
+      c.fillEllipse(X(-0.15f), Y(0.3f), 0.42f * w, 0.12f * h, withAlpha(rgb(230, 250, 255), 200));
+      c.fillEllipse(X(-0.05f), Y(0.42f), 0.3f * w, 0.08f * h, withAlpha(rgb(210, 240, 255), 200));
+      c.fillRoundRect(x0, Y(0.16f), w, 0.84f * h, 0.2f * w, dark);
+      c.fillRoundRect(x0 + 2 * u, Y(0.16f) + 2 * u, w - 4 * u, 0.84f * h - 4 * u, 0.17f * w, col);
+      c.fillRect(X(0.32f), y0, 0.36f * w, 0.18f * h, rgb(200, 200, 200));
+      c.fillRect(X(0.68f), Y(0.03f), 0.4f * w, 0.05f * h, rgb(200, 200, 200));
+      eyeY = Y(0.36f);
       break;
-    case 4:  // cotton cloud
-      for (int k = 0; k < 5; ++k)
-        c.fillCircle(cx - 14 + k * 7, cy - 2 + ((k % 2) ? -8 : 4), 11, (k % 2) ? col : lighter(col, 0.3f));
+    case 4: {  // a heap of cotton puffs
+      float r = 0.27f * w;
+      const float puffs[8][2] = {{0.5f, 0}, {0.27f, 0.18f}, {0.73f, 0.2f}, {0.5f, 0.42f},
+                                 {0.24f, 0.58f}, {0.76f, 0.6f}, {0.38f, 0.82f}, {0.64f, 0.84f}};
+      for (int k = 0; k < 8; ++k) {
+        float px = X(puffs[k][0]), py = y0 + r + puffs[k][1] * (h - 2 * r);
+        c.fillCircle(px, py, r, darker(col, 0.12f));
+        c.fillCircle(px - 1.5f * u, py - 1.5f * u, r - 2 * u, (k % 2) ? col : lighter(col, 0.3f));
+      }
+      eyeY = Y(0.34f);
       break;
-    case 5:  // lipstick
-      c.fillRect(cx - 11, cy - 2, 22, 20, rgb(230, 190, 60));
-      c.fillRect(cx - 9, cy - 16, 18, 15, col);
-      c.fillPolygon({{cx - 9, cy - 16}, {cx + 9, cy - 16}, {cx + 9, cy - 26}}, col);
+    }
+    case 5:  // lipstick: slanted colour over a gold case
+      c.fillPolygon({{X(0.1f), Y(0.2f)}, {X(0.9f), y0}, {X(0.9f), Y(0.5f)}, {X(0.1f), Y(0.5f)}}, col);
+      c.fillRect(X(0.02f), Y(0.46f), 0.96f * w, 0.06f * h, darker(rgb(230, 190, 60), 0.2f));
+      c.fillRect(x0, Y(0.5f), w, 0.5f * h, rgb(230, 190, 60));
+      c.fillRect(X(0.12f), Y(0.55f), 0.1f * w, 0.4f * h, lighter(rgb(230, 190, 60), 0.4f));
+      eyeY = Y(0.34f);
+      eyeX = cx + 0.05f * w;
       break;
-    case 6:  // teakettle, spout right
-      c.fillEllipse(cx - 2, cy + 2, 20, 16, dark);
-      c.fillEllipse(cx - 2, cy + 1, 18, 14, col);
-      c.line(cx + 12, cy + 2, cx + 26, cy - 10, 5, col);
-      c.ring(cx - 2, cy - 14, 9, 3, dark);
+    case 6: {  // teakettle: handle on top, spout to the right
+      float rr = std::min(0.16f * h, 0.3f * w);
+      c.ring(cx - 0.04f * w, y0 + rr + 1.5f * u, rr, 3 * u, dark);
+      c.line(X(0.8f), Y(0.62f), X(1.38f), Y(0.36f), 5 * u, dark);
+      c.line(X(0.8f), Y(0.62f), X(1.36f), Y(0.37f), 3 * u, col);
+      c.fillEllipse(cx, Y(0.63f), w / 2, 0.37f * h, dark);
+      c.fillEllipse(cx, Y(0.62f), w / 2 - 2 * u, 0.37f * h - 2 * u, col);
+      c.fillEllipse(cx, Y(0.3f), 0.2f * w, 0.04f * h, dark);
+      eyeY = Y(0.48f);
       break;
-    case 7:  // electric rice cooker
-      c.fillRoundRect(cx - 20, cy - 12, 40, 30, 12, dark);
-      c.fillRoundRect(cx - 18, cy - 10, 36, 26, 10, col);
-      c.fillEllipse(cx, cy - 12, 18, 6, lighter(col, 0.3f));
-      c.fillRect(cx + 8, cy + 4, 6, 4, rgb(255, 80, 60));
+    }
+    case 7:  // electric rice cooker: domed lid, light
+      c.fillRoundRect(x0, Y(0.14f), w, 0.86f * h, 0.22f * w, dark);
+      c.fillRoundRect(x0 + 2 * u, Y(0.14f) + 2 * u, w - 4 * u, 0.86f * h - 4 * u, 0.2f * w, col);
+      c.fillEllipse(cx, Y(0.15f), w / 2 - 1 * u, 0.12f * h, lighter(col, 0.3f));
+      c.fillRoundRect(cx - 0.08f * w, y0, 0.16f * w, 0.08f * h, 2 * u, dark);
+      c.fillRect(X(0.68f), Y(0.58f), 0.14f * w, 0.05f * h, rgb(255, 80, 60));
+      eyeY = Y(0.4f);
       break;
-    case 8:  // pressure cooker with a handle right
-      c.fillRoundRect(cx - 18, cy - 10, 36, 28, 6, dark);
-      c.fillRoundRect(cx - 16, cy - 8, 32, 24, 5, col);
-      c.fillRect(cx + 14, cy - 12, 14, 5, kInk);
-      c.fillRect(cx - 3, cy - 18, 6, 8, kInk);
+    case 8:  // pressure cooker: valve on top, long handle to the right
+      c.fillRect(cx - 0.07f * w, y0, 0.14f * w, 0.22f * h, kInk);
+      c.fillRect(X(0.85f), Y(0.18f), 0.5f * w, 0.06f * h, kInk);
+      c.fillRoundRect(x0, Y(0.18f), w, 0.82f * h, 0.14f * w, dark);
+      c.fillRoundRect(x0 + 2 * u, Y(0.18f) + 2 * u, w - 4 * u, 0.82f * h - 4 * u, 0.12f * w, col);
+      c.fillRect(x0 + 2 * u, Y(0.26f), w - 4 * u, 0.03f * h, dark);
+      eyeY = Y(0.42f);
       break;
-    default:  // rat king boss
-      c.fillEllipse(cx - 2, cy + 2, 24, 18, dark);
-      c.fillEllipse(cx - 2, cy + 1, 22, 16, col);
-      c.fillCircle(cx + 16, cy - 12, 7, col);
-      c.fillCircle(cx - 4, cy - 14, 7, col);
-      c.line(cx - 24, cy + 6, cx - 30, cy - 6, 3, dark);
-      c.fillPolygon({{cx - 8, cy - 20}, {cx + 12, cy - 20}, {cx + 14, cy - 30}, {cx + 7, cy - 24},
-                     {cx + 2, cy - 31}, {cx - 3, cy - 24}, {cx - 10, cy - 30}}, kGold);
+    default: {  // rat king boss: crown, ears, tail
+      c.line(X(0.08f), Y(0.8f), X(-0.28f), Y(0.5f), 3 * u, dark);
+      c.fillEllipse(cx, Y(0.6f), w / 2, 0.4f * h, dark);
+      c.fillEllipse(cx, Y(0.59f), w / 2 - 2 * u, 0.4f * h - 2 * u, col);
+      float er = 0.13f * w;
+      c.fillCircle(X(0.32f), Y(0.2f) + er, er, dark);
+      c.fillCircle(X(0.72f), Y(0.2f) + er, er, dark);
+      c.fillCircle(X(0.32f), Y(0.2f) + er, er - 2 * u, col);
+      c.fillCircle(X(0.72f), Y(0.2f) + er, er - 2 * u, col);
+      c.fillPolygon({{X(0.3f), Y(0.2f)}, {X(0.7f), Y(0.2f)}, {X(0.74f), y0}, {X(0.6f), Y(0.1f)},
+                     {X(0.5f), y0}, {X(0.4f), Y(0.1f)}, {X(0.26f), y0}},
+                    kGold);
+      eyeY = Y(0.38f);
+      eyeX = cx + 0.14f * w;
       break;
+    }
   }
   // eyes looking right
-  float ex = cx + 8, ey = cy - 4;
-  if (L.shape == 9) ex = cx + 12, ey = cy - 6;
-  c.fillCircle(ex - 5, ey, 4, kWhite);
-  c.fillCircle(ex + 5, ey, 4, kWhite);
-  c.fillCircle(ex - 3.5f, ey, 2, kBlack);
-  c.fillCircle(ex + 6.5f, ey, 2, kBlack);
+  float er = 4 * u;
+  c.fillCircle(eyeX - 5 * u, eyeY, er + 0.8f * u, kInk);  // rimmed: they read on white bodies too
+  c.fillCircle(eyeX + 5 * u, eyeY, er + 0.8f * u, kInk);
+  c.fillCircle(eyeX - 5 * u, eyeY, er, kWhite);
+  c.fillCircle(eyeX + 5 * u, eyeY, er, kWhite);
+  c.fillCircle(eyeX - 3.5f * u, eyeY, 2 * u, kBlack);
+  c.fillCircle(eyeX + 6.5f * u, eyeY, 2 * u, kBlack);
   if (L.elite) {
-    c.line(ex - 9, ey - 7, ex - 1, ey - 4, 2, kBlack);
-    c.line(ex + 9, ey - 7, ex + 1, ey - 4, 2, kBlack);
-    c.fillPolygon({{cx - 10, 6}, {cx - 6, 0}, {cx - 2, 6}}, rgb(200, 30, 40));
-    c.fillPolygon({{cx + 2, 6}, {cx + 6, 0}, {cx + 10, 6}}, rgb(200, 30, 40));
+    c.line(eyeX - 9 * u, eyeY - 7 * u, eyeX - 1 * u, eyeY - 4 * u, 2 * u, kBlack);
+    c.line(eyeX + 9 * u, eyeY - 7 * u, eyeX + 1 * u, eyeY - 4 * u, 2 * u, kBlack);
+    float t = g.top + bob;
+    c.fillPolygon({{cx - 10 * u, t + 6 * u}, {cx - 6 * u, t}, {cx - 2 * u, t + 6 * u}}, rgb(200, 30, 40));
+    c.fillPolygon({{cx + 2 * u, t + 6 * u}, {cx + 6 * u, t}, {cx + 10 * u, t + 6 * u}}, rgb(200, 30, 40));
   }
-  c.textFit(label, cx, cy + 11, 11, 40, kWhite, kInk, 1);
+  // No caption on the body: walking left, the game mirrors the picture.
   return c;
 }
 
@@ -552,10 +665,36 @@ void writeTowers(Art& a) {
   }
 }
 
+// The first row holding a pixel at least half opaque (the height when none does).
+int solidTopRow(const Canvas& c) {
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x)
+      if (c.get(x, y).a >= 128) return y;
+  return c.height();
+}
+
 void writeEnemies(Art& a) {
   for (auto& e : kEnemies) {
+    const EnemyStage* stage = nullptr;
+    for (auto& st : kEnemyStages)
+      if (st.key == e.key) stage = &st;
+    if (!stage) {
+      std::fprintf(stderr, "tsgen: enemy %d has no stage entry; skipped\n", e.key);
+      continue;
+    }
+    // Anti-aliased tips (a rice ball's corner, horns, a crown) reach less high than drawn:
+    // the body is lifted until the highest solid row of its walk is the row under the bar.
+    const int target = enemyLayout(*stage, enemyLook(e.armature)).topRow;
     std::vector<Canvas> frames;
-    for (int p = 0; p < 4; ++p) frames.push_back(enemyFrame(e.armature, e.label, p));
+    float lift = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      frames.clear();
+      for (int p = 0; p < 4; ++p) frames.push_back(enemyFrame(*stage, e.armature, p, lift));
+      int top = frames[0].height();
+      for (auto& f : frames) top = std::min(top, solidTopRow(f));
+      if (top == target) break;
+      lift += float(top - target);
+    }
     a.show(std::to_string(e.key) + " " + e.armature, frames[0]);
     a.exp("texture/enemy/" + std::to_string(e.key), makeExport(e.armature, frames, Kind::Loop, 8));
   }
@@ -880,13 +1019,14 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
     bg.fillRect(0, 612, 960, 28, hills);
     // The title low enough to stay on screen under the 360 lift.
     bg.text("唐僧保卫战", 480, 235, 64, kWhite, darker(hills, 0.6f), 4);
-    // The two fields as one form, each box exactly its touch area: account 640..1440 x
-    // 540..700, password 640..1440 x 400..540 (where the account area, which takes a touch
-    // first, ends). Dark, so that white text, the white cursor and the grey placeholder read.
+    // The two fields as one form over their touch areas: account 640..1440 x 540..700,
+    // password 640..1440 x 400..540 (where the account area, which takes a touch first,
+    // ends). The text starts at x 640: the boxes start 24 further left, so that it stands
+    // inside them. Dark, so that white text, the white cursor and the grey placeholder read.
     const Color fieldFill = rgb(28, 34, 56), fieldEdge = rgb(190, 205, 235);
-    bg.fillRoundRect(320, 290, 400, 150, 4, fieldFill);
-    bg.strokeRoundRect(320.5f, 290.5f, 399, 149, 4, 1, fieldEdge);
-    bg.fillRect(321, 369.5f, 398, 1, fieldEdge);
+    bg.fillRoundRect(308, 290, 412, 150, 4, fieldFill);
+    bg.strokeRoundRect(308.5f, 290.5f, 411, 149, 4, 1, fieldEdge);
+    bg.fillRect(309, 369.5f, 410, 1, fieldEdge);
     // The box labels start right of their circles (56 wide at x 500 and 1060).
     bg.text("记住密码", 274 + 44, 640 - 340 / 2, 22, kWhite, kInk, 2);
     bg.text("自动登录", 554 + 44, 640 - 340 / 2, 22, kWhite, kInk, 2);
@@ -960,16 +1100,17 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
     reg.strokeRoundRect(40, 86, 64, 232, 10, 2, withAlpha(kGold, 220));
     reg.text("注", 72, 150, 44, kWhite, kInk, 2);
     reg.text("册", 72, 254, 44, kWhite, kInk, 2);
-    // Each box exactly its field's touch area: x 880..1380, 120 tall, bottoms at 865, 720
-    // and 560. Dark, so that the light text and the white cursor read.
+    // Each box over its field's touch area (x 880..1380, 120 tall, bottoms at 865, 720 and
+    // 560): the text starts at x 880, so the box starts 24 further left. Dark, so that the
+    // light text and the white cursor read.
     const char* labels[3] = {"账号", "密码", "确认"};
     const float bottoms[3] = {865, 720, 560};
     const Color fieldFill = rgb(28, 34, 56), fieldEdge = rgb(190, 205, 235);
     for (int k = 0; k < 3; ++k) {
       float top = (1160 - (bottoms[k] + 120)) / 2.0f;
-      reg.fillRoundRect(230, top, 250, 60, 4, fieldFill);
-      reg.strokeRoundRect(230.5f, top + 0.5f, 249, 59, 4, 1, fieldEdge);
-      reg.text(labels[k], 186, top + 30, 24, kWhite, kInk, 2);
+      reg.fillRoundRect(218, top, 262, 60, 4, fieldFill);
+      reg.strokeRoundRect(218.5f, top + 0.5f, 261, 59, 4, 1, fieldEdge);
+      reg.text(labels[k], 174, top + 30, 24, kWhite, kInk, 2);
     }
     a.png("UI/LogIn/registerBG.png", reg);
   }
@@ -1062,10 +1203,14 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
   a.png("UI/chooseLevel/return.png", button(64, 56, red, "返回"));
   // tower choice
   {
-    Canvas bg = scenery(500, rgb(90, 70, 50), rgb(160, 120, 80), rgb(70, 50, 35), "");
-    bg.fillRoundRect(230, 640 - 1018 / 2.0f - 60, 700, 120, 20, withAlpha(kBlack, 90));
+    // A clear sky and solid panels: nothing shows around the tower icons on them.
+    Canvas bg = scenery(500, rgb(90, 70, 50), rgb(160, 120, 80), rgb(70, 50, 35), "", "", false);
+    const Color panelFill = rgb(52, 40, 30), panelEdge = rgb(120, 92, 62);
+    bg.fillRoundRect(230, 640 - 1018 / 2.0f - 60, 700, 120, 20, panelFill);
+    bg.strokeRoundRect(231, 640 - 1018 / 2.0f - 59, 698, 118, 19, 2, panelEdge);
     bg.text("已选法宝", 140, 640 - 1018 / 2.0f, 26, kWhite, kInk, 2);
-    bg.fillRoundRect(10, 640 - 485 / 2.0f - 85, 940, 168, 20, withAlpha(kBlack, 90));  // clear of the price under it
+    bg.fillRoundRect(10, 640 - 485 / 2.0f - 85, 940, 168, 20, panelFill);  // clear of the price under it
+    bg.strokeRoundRect(11, 640 - 485 / 2.0f - 84, 938, 166, 19, 2, panelEdge);
     bg.text("选择法宝（最多五个）", 480, 250, 26, rgb(255, 230, 150), kInk, 2);
     bg.text("价格", 370, 640 - 273 / 2.0f, 26, rgb(255, 230, 150), kInk, 2);  // the price stands at y 273
     a.png("UI/ChooseTower/bg.png", bg);
@@ -1179,14 +1324,18 @@ void writeUi(Art& a, const std::vector<Level>& levels) {
     a.png("texture/PicMapGBlood2.png", b2);
     a.png("texture/PicMapGBlood3.png", b3);
     const Color chest[4] = {rgb(160, 100, 50), rgb(120, 120, 140), rgb(170, 60, 60), rgb(90, 130, 80)};
+    // Shown at scale 2 centred on the treasure, with the health bar 80 above the centre
+    // (5 x 3 = 15 tall): the lid's top (picture row 2) stands 2.5 under the bar.
     for (int k = 0; k < 4; ++k) {
-      Canvas t(70, 60);
-      t.fillEllipse(35, 54, 30, 5, withAlpha(kBlack, 70));
-      t.fillRoundRect(6, 22, 58, 34, 6, chest[k]);
-      t.fillRoundRect(6, 10, 58, 18, 8, lighter(chest[k], 0.2f));
-      t.fillRect(6, 26, 58, 4, kGold);
-      t.fillRect(30, 22, 10, 12, kGold);
-      if (k % 2) t.star(35, 40, 7, 3, 5, 0, kGold);
+      Canvas t(70, 74);
+      t.fillEllipse(35, 66, 30, 5, withAlpha(kBlack, 70));
+      t.fillRoundRect(6, 24, 58, 40, 6, chest[k]);
+      t.fillRoundRect(6, 2, 58, 28, 12, lighter(chest[k], 0.2f));
+      t.fillRoundRect(10, 6, 50, 8, 4, withAlpha(kWhite, 50));
+      t.fillRect(6, 28, 58, 4, kGold);
+      t.fillRect(30, 22, 10, 14, kGold);
+      t.fillRect(33, 27, 4, 6, darker(chest[k], 0.5f));
+      if (k % 2) t.star(35, 48, 8, 3.5f, 5, 0, kGold);
       a.png("treasure/" + std::to_string(k + 1) + ".png", t);
       a.show("treasure " + std::to_string(k + 1), t);
     }
