@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <arpa/inet.h>
@@ -38,21 +37,6 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         std::this_thread::sleep_for(step);
     }
     return done();
-}
-
-ScratchDir::ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tsserver-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    char* p = mkdtemp(buf.data());
-    m_path = p ? p : "";
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    if (!m_path.empty()) {
-        std::filesystem::remove_all(m_path, ec);
-    }
 }
 
 std::string signedQuery(const std::string& method, const std::string& sessionKey,

@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+#include "ScratchDir.h"
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -24,15 +26,10 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
                std::chrono::milliseconds step = std::chrono::milliseconds(10));
 
 // A fresh scratch directory under the system temp dir, removed by the destructor.
-class ScratchDir {
+class ScratchDir : public tstest::ScratchDir {
   public:
-    ScratchDir();
-    ~ScratchDir();
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-
-  private:
-    std::string m_path;
+    ScratchDir() : tstest::ScratchDir("tsserver") {}
+    std::string file(const std::string& name) const { return path() + "/" + name; }
 };
 
 // Builds the query of a call: common parameters in the protocol's order, then the method parameters
