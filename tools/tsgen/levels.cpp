@@ -728,13 +728,16 @@ std::vector<int> allowedTowers(int chapter, int n) {
 // (difficulty 3 scales the enemies, not the gold). The table gives more to the levels that a
 // three-seed sweep of the stronger player (docs/sweep.md) still lost on difficulty 3, in steps
 // of 100: more than a win needs lets single tower types win the level at full hit points.
+// 4012 has one step more than that sweep needs: it starts below both neighbours, and a player
+// who builds differently from the sweep's player lost its first waves on difficulty 3 with
+// every strategy; 100 more opens it to many ways of playing (docs/sweep.md).
 int extraStartGold(int chapter, int n) {
   static const std::map<int, int> lost = {
       {2003, 300}, {2005, 200}, {2011, 200}, {2014, 300}, {2017, 500}, {2018, 200},
       {2020, 200}, {3002, 200}, {3009, 400}, {3010, 200}, {3012, 200}, {3014, 200},
       {3017, 100}, {3019, 400}, {3020, 200}, {3021, 400}, {3023, 200}, {3025, 200},
       {4001, 200}, {4003, 200}, {4005, 800}, {4007, 500}, {4008, 200}, {4009, 700},
-      {4010, 900}, {4011, 100}, {4013, 500}, {4017, 200}, {4019, 500}, {4020, 600},
+      {4010, 900}, {4011, 100}, {4012, 100}, {4013, 500}, {4017, 200}, {4019, 500}, {4020, 600},
       {4021, 600}, {4022, 800}, {4023, 400}, {4025, 1200}, {4028, 800}, {4029, 200}};
   int id = chapter * 1000 + n;
   int extra = chapter == 3 ? 250 : chapter == 4 ? 450 : 0;
