@@ -2,10 +2,14 @@
 // (xvfb-run -a); the first argument is the folder for the screenshots, the second what to
 // show: a level id (default 1001) gives a battle of that level with one enemy of each type
 // standing on a grid over the map, each with its health bar, and then the battle's own
-// enemies walking the road; "login" gives the login screen and the registration dialog,
-// with their placeholders and with typed text. Ends with 0 when every screenshot was saved.
+// enemies walking the road; "towers" gives a battle of level 2001 with one tower of each
+// type on the free cells nearest the road, turning toward the enemies as they pass; "login"
+// gives the login screen and the registration dialog, with their placeholders and with
+// typed text. Ends with 0 when every screenshot was saved.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -18,6 +22,8 @@
 #include "Enemy.h"
 #include "EnemyFactory.h"
 #include "GameScene.h"
+#include "PTMap.h"
+#include "PTMapTileObject.h"
 #include "CursorTextField.h"
 #include "LogInScene.h"
 #include "RegisterLayer.h"
@@ -28,6 +34,34 @@
 
 USING_NS_CC;
 
+namespace {
+// One tower of each type (101-118) on the free cells nearest the road, so that each has
+// enemies in reach and turns its body toward them.
+void placeEveryTower(GameScene* battle) {
+    PTMap* map = battle->getMap();
+    if (!map) return;
+    std::vector<CCPoint> road, cells;
+    CCObject* obj = nullptr;
+    CCARRAY_FOREACH(map->getRouteObjects(), obj) {
+        CCRect r = static_cast<PTMapTileObject*>(obj)->getRect();
+        road.push_back(ccp(r.getMidX(), r.getMidY()));
+    }
+    CCARRAY_FOREACH(map->getFreeTiles(), obj) {
+        PTMapTileObject* tile = static_cast<PTMapTileObject*>(obj);
+        if (!tile->isBlocked()) cells.push_back(ccp(tile->getRect().getMidX(), tile->getRect().getMidY()));
+    }
+    auto nearRoad = [&](const CCPoint& p) {
+        float best = 1e9f;
+        for (const CCPoint& q : road) best = std::min(best, std::hypot(p.x - q.x, p.y - q.y));
+        return best;
+    };
+    std::stable_sort(cells.begin(), cells.end(),
+                     [&](const CCPoint& a, const CCPoint& b) { return nearRoad(a) < nearRoad(b); });
+    for (int key = 101; key <= 118 && size_t(key - 101) < cells.size(); ++key)
+        battle->addTower(key, key * 10 + 1, cells[size_t(key - 101)]);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s SCREENSHOT_DIR [LEVEL|login] [WxH]\n", argv[0]);
@@ -36,7 +70,8 @@ int main(int argc, char** argv) {
     std::string shots = std::string(argv[1]) + "/";
     mkdir(argv[1], 0755);
     std::string what = argc > 2 ? argv[2] : "1001";
-    int levelId = std::atoi(what.c_str());
+    const bool towers = what == "towers";
+    int levelId = towers ? 2001 : std::atoi(what.c_str());
     DesktopOptions options;
     options.width = 960;
     options.height = 640;
@@ -122,6 +157,12 @@ int main(int argc, char** argv) {
         if (startFrame < 0 && battle->getState() == GameScene::kStateRunning) startFrame = frame;
         if (startFrame < 0) return frame < 64 * 30;
         int t = frame - startFrame;
+        if (towers) {
+            if (t == 1) placeEveryTower(battle);
+            for (int shot = 1; shot <= 3; ++shot)
+                if (t == 64 * 8 * shot) shoot("towers-" + std::to_string(shot) + ".png");
+            return t < 64 * 24 + 3;
+        }
         if (t == 1) {
             // Three rows over the map, eight a row; the enemies stand still and walk in place.
             for (int key = 201; key <= 219; ++key) {

@@ -229,13 +229,12 @@ void drawTower(Canvas& c, int key, int lv, float recoil = 0, bool flash = false)
   }
 }
 
-Canvas towerFrame(int key, int lv, int size, float recoil = 0, bool flash = false, bool label = true) {
+// A tower's body as the battle shows it. It carries no caption: the body turns toward its
+// target, and a name on it would read sideways or upside down. The choice icons and build
+// buttons, which never turn, write the name under the body.
+Canvas towerFrame(int key, int lv, int size, float recoil = 0, bool flash = false) {
   Canvas c(size, size);
   drawTower(c, key, lv, recoil, flash);
-  if (label) {
-    std::string short2 = kTowers[key - 101].label;
-    c.textFit(short2, size / 2.0f, size * 0.2f, int(size * 0.18f), size * 0.8f, kWhite, kInk, 1);
-  }
   return c;
 }
 
@@ -600,7 +599,7 @@ void writeTowers(Art& a) {
     // choice icons and build buttons
     auto icon = [&](bool disabled, int size) {
       Canvas c = roundIcon(size, mix(col, rgb(60, 50, 45), 0.5f), [&](Canvas& cc, float, float, float) {
-        Canvas tw = towerFrame(key, 1, int(size * 0.8f), 0, false, false);
+        Canvas tw = towerFrame(key, 1, int(size * 0.8f));
         cc.draw(tw, int(size * 0.1f), int(size * 0.02f));
         cc.textFit(t.label, size / 2.0f, size * 0.83f, int(size * 0.2f), size * 0.86f, kWhite, kInk, 2);
       }, disabled);
@@ -647,7 +646,7 @@ void writeTowers(Art& a) {
         std::vector<Canvas> frames;
         for (int k = 0; k < 4; ++k) {
           Canvas f(72, 72);
-          Canvas fan = towerFrame(key, lv, 72, 0, false, false);
+          Canvas fan = towerFrame(key, lv, 72);
           Canvas r = fan;
           for (int q = 0; q < k; ++q) r = r.rotated90();
           f.draw(r, 0, 0);
