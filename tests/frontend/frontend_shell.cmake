@@ -48,3 +48,17 @@ if(TARGET tangseng)
   set_tests_properties(tangseng_program_starts PROPERTIES LABELS window TIMEOUT 60 RESOURCE_LOCK xvfb
     ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/program-home;ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# Where the game's data is found: the lookup on scratch folders, and the game program started
+# from a folder that holds no data and a copy of it with no data near it (child processes with
+# SDL's dummy video driver, which saves the frame a window would show).
+ts_add_gtest(frontend_data_root_tests LABEL unit
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_data_root.cpp
+  LIBS game)
+if(TARGET tangseng)
+  ts_add_gtest(frontend_data_root_launch_tests LABEL integration
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_data_root_launch.cpp
+    LIBS game)
+  target_compile_definitions(frontend_data_root_launch_tests PRIVATE TS_GAME_PROGRAM="$<TARGET_FILE:tangseng>")
+  add_dependencies(frontend_data_root_launch_tests tangseng)
+endif()

@@ -5,12 +5,10 @@
 #include "NetTestKit.h"
 
 #include "CCFileUtils.h"
+#include "ChildProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -86,47 +84,11 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
-struct ProbeRun {
-    bool ended = false; // false: still running after 30 s (killed)
-    int status = -1;    // exit status; -1 when it did not exit normally
-    std::string output; // its standard output and error
-};
-
 // Runs the probe with its output in dir/probe.log; waits at most 30 s.
-ProbeRun runProbe(const std::string& dir, const std::vector<std::string>& args) {
-    std::string log = dir + "probe.log";
+tstest::ChildRun runProbe(const std::string& dir, const std::vector<std::string>& args) {
     std::vector<std::string> all = {TS_EXIT_PROBE};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ProbeRun run;
-    pid_t pid = fork();
-    if (pid < 0) return run;
-    if (pid == 0) {
-        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
-            run.output = readFile(log);
-            return run;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.ended = true;
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    run.output = readFile(log);
-    return run;
+    return tstest::runChild(all, dir + "probe.log");
 }
 
 struct ExitCase {
@@ -159,7 +121,7 @@ TEST_P(NetExitTest, AnUploadInFlightAtQuitEndsOrIsAbandonedCleanly) {
     }
     std::vector<std::string> args = {dir, settings, c.how};
     if (*c.limit) args.push_back(c.limit);
-    ProbeRun run = runProbe(dir, args);
+    tstest::ChildRun run = runProbe(dir, args);
 
     ASSERT_TRUE(run.ended) << "the probe still ran after 30 s:\n" << run.output;
     EXPECT_EQ(7, run.status) << run.output;
