@@ -3,14 +3,26 @@
 # private session bus: first unlocked, then with the default collection locked (nothing may
 # prompt or hang).
 #   run_secret_service.sh <dbus-run-session> <test program>
-# The folders exist before the bus starts (its runtime folder included); the script then runs
-# itself again inside dbus-run-session.
+# HOME and the XDG data, config and cache folders come from the caller. The runtime folder is
+# the script's own: the keyring binds a Unix socket at <runtime>/keyring/control, and a socket
+# path holds at most 107 bytes, so it is a fresh, short folder under the temp directory
+# (removed at the end), wherever the build tree lies. The folders exist before the bus starts;
+# the script then runs itself again inside dbus-run-session.
 set -e
 if [ "${1:-}" != "--on-bus" ]; then
-  mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
+  mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
   rm -rf "$XDG_DATA_HOME/keyrings"
-  exec "$1" -- sh "$0" --on-bus "$2"
+  runtime=$(mktemp -d "${TMPDIR:-/tmp}/ts-keyring.XXXXXX")
+  if [ $((${#runtime} + 16)) -gt 107 ]; then
+    # A temp directory too deep for the socket: the system's own.
+    rmdir "$runtime"
+    runtime=$(mktemp -d /tmp/ts-keyring.XXXXXX)
+  fi
+  trap 'rm -rf "$runtime"' EXIT
+  chmod 700 "$runtime"
+  status=0
+  XDG_RUNTIME_DIR=$runtime "$1" -- sh "$0" --on-bus "$2" || status=$?
+  exit "$status"
 fi
 program=$2
 
