@@ -64,7 +64,7 @@ void placeEveryTower(GameScene* battle) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SCREENSHOT_DIR [LEVEL|login] [WxH]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SCREENSHOT_DIR [LEVEL|towers|login] [WxH]\n", argv[0]);
         return 2;
     }
     std::string shots = std::string(argv[1]) + "/";

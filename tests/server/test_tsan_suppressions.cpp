@@ -8,17 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
+#include "ChildProcess.h"
 #include "ThreadSanitizer.h"
 
 #ifndef TS_RACE_PROBE
@@ -27,53 +20,13 @@
 
 namespace {
 
-struct ProbeRun {
-    bool exited = false; // ended by itself within the deadline
-    std::string output;  // its standard output and error
-};
-
-[[maybe_unused]] ProbeRun runRaceProbe(const std::string& log) {
-    // The caller's environment, but every report and the run carried on to its end whatever the
-    // caller's sanitizer options say.
-    std::vector<std::string> env = {"TSAN_OPTIONS=halt_on_error=0"};
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "TSAN_OPTIONS=", 13) != 0) {
-            env.push_back(*e);
-        }
-    }
-    std::vector<char*> envp;
-    for (std::string& e : env) {
-        envp.push_back(&e[0]);
-    }
-    envp.push_back(nullptr);
-    char* const argv[] = {const_cast<char*>(TS_RACE_PROBE), nullptr};
-
-    ProbeRun run;
-    pid_t pid = fork();
-    if (pid < 0) {
-        return run;
-    }
-    if (pid == 0) {
-        int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        execve(argv[0], argv, envp.data());
-        _exit(127);
-    }
-    int status = 0;
-    run.exited = servertest::waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; },
-                                       std::chrono::seconds(60));
-    if (!run.exited) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    std::ifstream in(log);
-    std::ostringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    return run;
+// The probe as a child: the caller's environment, but every report and the run carried on to
+// its end whatever the caller's sanitizer options say.
+[[maybe_unused]] tstest::ChildRun runRaceProbe(const std::string& log) {
+    tstest::ChildOptions options;
+    options.env = {{"TSAN_OPTIONS", "halt_on_error=0"}};
+    options.seconds = 60;
+    return tstest::runChild({TS_RACE_PROBE}, log, options);
 }
 
 // Whether a report's summary line ("SUMMARY: ThreadSanitizer: data race <file>:<line> in <function>")
@@ -96,8 +49,8 @@ TEST(TsanSuppression, ARaceInARequestHandlerRunByTheLibraryIsReported) {
     GTEST_SKIP() << "only meaningful in a ThreadSanitizer build";
 #else
     servertest::ScratchDir dir;
-    ProbeRun run = runRaceProbe(dir.file("probe.log"));
-    ASSERT_TRUE(run.exited) << "the probe still ran after 60 s:\n" << run.output;
+    tstest::ChildRun run = runRaceProbe(dir.file("probe.log"));
+    ASSERT_TRUE(run.ended) << "the probe still ran after 60 s:\n" << run.output;
     // 8 clients, 25 requests each.
     EXPECT_NE(std::string::npos, run.output.find("race probe: 200 of 200 requests answered"))
         << "the handler ran for every request:\n"
